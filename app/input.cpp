@@ -6,7 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/globals.h"
+#include "globals/platform_objects.h"
+#include "globals/settings.h"
 #include "app/shell.h"
 #include "render/render.h"
 #include "render/text_font.h"

@@ -4,7 +4,8 @@
 
 #include <cstdio>
 
-#include "app/globals.h"
+#include "globals/platform_objects.h"
+#include "globals/settings.h"
 #include "app/shell.h"
 #include "platform/perf_counter.h"
 #include "render/render.h"

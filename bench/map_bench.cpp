@@ -42,7 +42,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "globals/settings.h"
 #include "bench/ratio_reporter.h"
 #include "search/grid_search.h"
 #include "tools/cli_session.h"

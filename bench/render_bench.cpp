@@ -18,7 +18,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/globals.h"
+#include "globals/settings.h"
 #include "app/shell.h"
 #include "platform/perf_counter.h"
 #include "render/render.h"

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "globals/settings.h"
 #include "bench/ratio_reporter.h"
 #include "search/grid_search.h"
 

@@ -6,7 +6,7 @@
 // refused before SDL sees the file, and the surface SDL returns is read back
 // with its bounds and palette checked pixel by pixel.
 
-#include "platform/bmp_decode.h"
+#include "platform/internal/bmp_decode.h"
 
 #include <SDL.h>
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <new>
 
-#include "platform/d3d_device_state.h"
+#include "platform/internal/d3d_device_state.h"
 #include "platform/presenter.h"
 
 namespace {
@@ -103,23 +103,6 @@ HRESULT IDirect3DDevice8::GetDeviceCaps(D3DCAPS8* caps) {
     caps->AdapterOrdinal = D3DADAPTER_DEFAULT;
     caps->MaxTextureWidth = state_->maxTextureSize;
     caps->MaxTextureHeight = state_->maxTextureSize;
-    return S_OK;
-}
-
-HRESULT IDirect3DDevice8::LimitMaxTextureSize(UINT size) {
-    if (size == 0 || size > DEFAULT_MAX_TEXTURE_SIZE) {
-        return D3DERR_INVALIDCALL;
-    }
-    state_->maxTextureSize = size;
-    return S_OK;
-}
-
-HRESULT IDirect3DDevice8::GetDrawPrimitiveCounts(UINT* calls, UINT* lastPrimitiveCount) {
-    if (calls == nullptr || lastPrimitiveCount == nullptr) {
-        return D3DERR_INVALIDCALL;
-    }
-    *calls = state_->drawPrimitiveCalls;
-    *lastPrimitiveCount = state_->lastPrimitiveCount;
     return S_OK;
 }
 

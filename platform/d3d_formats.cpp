@@ -1,4 +1,4 @@
-#include "platform/d3d_formats.h"
+#include "platform/internal/d3d_formats.h"
 
 bool GetFormatLayout(D3DFORMAT format, D3DFormatLayout* layout) {
     switch (format) {

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "platform/d3d_device_state.h"
+#include "platform/internal/d3d_device_state.h"
 #include "platform/presenter.h"
 #include "platform/window_system.h"
 

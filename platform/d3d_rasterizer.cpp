@@ -1,4 +1,4 @@
-#include "platform/d3d_rasterizer.h"
+#include "platform/internal/d3d_rasterizer.h"
 
 #include <algorithm>
 #include <cmath>

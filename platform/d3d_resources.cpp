@@ -5,8 +5,8 @@
 #include <cstring>
 #include <new>
 
-#include "platform/d3d_device_state.h"
-#include "platform/d3d_formats.h"
+#include "platform/internal/d3d_device_state.h"
+#include "platform/internal/d3d_formats.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // recorded. Capturing reads the device's current values of exactly those
 // states into it; applying sets them on the device, stage textures included.
 
-#include "platform/d3d_device_state.h"
+#include "platform/internal/d3d_device_state.h"
 
 namespace {
 

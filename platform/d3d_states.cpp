@@ -2,7 +2,7 @@
 // values the device accepts, and the device calls that set and read them.
 // While a state block is being recorded the setters write into it instead.
 
-#include "platform/d3d_device_state.h"
+#include "platform/internal/d3d_device_state.h"
 
 namespace {
 

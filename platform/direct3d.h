@@ -329,16 +329,11 @@ class IDirect3DDevice8 {
     HRESULT ApplyStateBlock(DWORD token);
     HRESULT DeleteStateBlock(DWORD token);
 
-    // Not part of the platform's device: lowers the largest texture size the
-    // device reports and accepts, so tests can stand in for a smaller device.
-    HRESULT LimitMaxTextureSize(UINT size);
-    // Not part of the platform's device: the number of DrawPrimitive calls
-    // that drew, and the primitive count of the latest, so tests can see how
-    // a caller batches its drawing.
-    HRESULT GetDrawPrimitiveCounts(UINT* calls, UINT* lastPrimitiveCount);
-
   private:
     friend class IDirect3D8;
+    // The platform's own code that reaches a device's state from outside it
+    // (platform/internal/d3d_device_state.h).
+    friend struct D3DDeviceAccess;
     IDirect3DDevice8();
     ~IDirect3DDevice8();
     HRESULT Initialise(const D3DPRESENT_PARAMETERS& params, HWND focusWindow);

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/bmp_decode.h"
-#include "platform/gdi_objects.h"
+#include "platform/internal/bmp_decode.h"
+#include "platform/internal/gdi_objects.h"
 
 namespace {
 

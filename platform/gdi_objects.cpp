@@ -6,7 +6,7 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "platform/gdi_objects.h"
+#include "platform/internal/gdi_objects.h"
 
 namespace {
 

@@ -1,7 +1,5 @@
 #include "platform/presenter.h"
 
-#include <SDL.h>
-
 #include <map>
 
 static std::map<HWND, Presenter*>& Presenters() {
@@ -25,26 +23,3 @@ Presenter* GetWindowPresenter(HWND window) {
 }
 
 void SetFallbackPresenter(Presenter* presenter) { FallbackPresenter = presenter; }
-
-void GetDesktopMode(UINT* width, UINT* height, UINT* refreshRate) {
-    UINT w = 800;
-    UINT h = 600;
-    UINT rate = 60;
-    SDL_DisplayMode mode{};
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
-        w = static_cast<UINT>(mode.w);
-        h = static_cast<UINT>(mode.h);
-        if (mode.refresh_rate > 0) {
-            rate = static_cast<UINT>(mode.refresh_rate);
-        }
-    }
-    if (width != nullptr) {
-        *width = w;
-    }
-    if (height != nullptr) {
-        *height = h;
-    }
-    if (refreshRate != nullptr) {
-        *refreshRate = rate;
-    }
-}

@@ -7,7 +7,8 @@
 
 #include <cstdio>
 
-#include "app/globals.h"
+#include "globals/platform_objects.h"
+#include "globals/settings.h"
 #include "render/text_font.h"
 #include "search/grid_search.h"
 #include "search/map_loader.h"

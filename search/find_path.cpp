@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "app/globals.h"
+#include "globals/settings.h"
 #include "platform/perf_counter.h"
 #include "search/grid_search.h"
 

@@ -8,7 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/globals.h"
+#include "globals/platform_objects.h"
+#include "globals/settings.h"
 #include "platform/gdi.h"
 #include "search/grid_search.h"
 #include "search/map_surface.h"

@@ -14,7 +14,7 @@
 // OpenList keeps holding exactly the open nodes, in no particular order: a node
 // taken from it is replaced by the last one, whose index is updated.
 
-#include "app/globals.h"
+#include "globals/settings.h"
 #include "search/grid_search.h"
 
 void GridSearch::BeginOpenList(uint32_t goalX, uint32_t goalY) {

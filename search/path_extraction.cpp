@@ -2,7 +2,7 @@
 // whose x is 0; every writer also leaves x = 0 in the two entries after the end
 // entry, as far as the array reaches, because the filter looks two entries ahead.
 
-#include "app/globals.h"
+#include "globals/settings.h"
 #include "search/grid_search.h"
 
 // The longest list an array holds: 999 points and the end entry.

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/globals.h"
+#include "globals/settings.h"
 #include "platform/gdi.h"
 #include "search/grid_search.h"
 #include "tools/cli_commands.h"

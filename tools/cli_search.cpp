@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/globals.h"
+#include "globals/settings.h"
 #include "search/grid_search.h"
 #include "tools/cli_commands.h"
 #include "tools/cli_session.h"

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "app/globals.h"
+#include "globals/settings.h"
 #include "app/shell.h"
 #include "platform/perf_counter.h"
 #include "search/grid_search.h"

@@ -2,14 +2,12 @@
 // message per frame as the main loop takes them; the last presented frame is
 // written as a PNG.
 
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <vector>
 
-#include "app/globals.h"
+#include "app/headless_run.h"
 #include "platform/png_file.h"
-#include "platform/presenter.h"
 #include "platform/window_system.h"
 #include "tools/cli_commands.h"
 #include "tools/cli_options.h"
@@ -21,31 +19,6 @@ const std::map<std::string, WPARAM> KEY_NAMES = {
     {"F5", VK_F5},       {"F6", VK_F6},     {"F7", VK_F7},     {"F8", VK_F8},
     {"F9", VK_F9},       {"Up", VK_UP},     {"Down", VK_DOWN}, {"Left", VK_LEFT},
     {"Right", VK_RIGHT}, {"Home", VK_HOME}, {"End", VK_END},   {"Esc", VK_ESCAPE},
-};
-
-// Keeps a copy of every presented frame; once the script has been worked off,
-// it asks the window to close, so the program ends as if the user had closed it.
-class CapturingPresenter : public Presenter {
-  public:
-    void Show(const void* pixels, UINT width, UINT height, UINT pitch) override {
-        frame.resize(size_t(width) * height);
-        for (UINT y = 0; y < height; y++) {
-            std::memcpy(&frame[size_t(y) * width],
-                        static_cast<const BYTE*>(pixels) + size_t(y) * pitch,
-                        size_t(width) * sizeof(uint32_t));
-        }
-        frameWidth = width;
-        frameHeight = height;
-        if (!closing && PendingScriptedMessages() == 0 && MainWindow != nullptr) {
-            closing = true;
-            PostMessageA(MainWindow, WM_CLOSE, 0, 0);
-        }
-    }
-
-    std::vector<uint32_t> frame;
-    UINT frameWidth = 0;
-    UINT frameHeight = 0;
-    bool closing = false;
 };
 
 } // namespace
@@ -69,12 +42,7 @@ int RunSnap(const std::vector<std::string>& args) {
     const std::string out = std::filesystem::absolute(options.Value("--out")).string();
 
     // Check the whole script before anything runs.
-    struct Event {
-        UINT message;
-        WPARAM wParam;
-        LPARAM lParam;
-    };
-    std::vector<Event> events;
+    std::vector<ScriptedEvent> events;
     LPARAM lastMouse = 0;
     for (const auto& [name, value] : options.InOrder()) {
         if (name == "--mouse") {
@@ -99,23 +67,16 @@ int RunSnap(const std::vector<std::string>& args) {
         }
     }
 
-    SetHeadlessMode(true);
-    CapturingPresenter presenter;
-    SetFallbackPresenter(&presenter);
-    for (const Event& event : events) {
-        PushScriptedMessage(event.message, event.wParam, event.lParam);
-    }
-    std::string commandLine;
-    int exitCode = WinMain(GetModuleHandleA(nullptr), nullptr, commandLine.data(), SW_SHOWDEFAULT);
-    SetFallbackPresenter(nullptr);
+    PresentedFrame frame;
+    int exitCode = RunWorkbenchHeadless(events, frame);
     if (exitCode != 0) {
         throw std::runtime_error("the workbench did not start");
     }
-    if (presenter.frame.empty()) {
+    if (frame.pixels.empty()) {
         throw std::runtime_error("no frame was presented");
     }
-    if (!WritePixelsPng(presenter.frame.data(), presenter.frameWidth, presenter.frameHeight,
-                        presenter.frameWidth * sizeof(uint32_t), out.c_str())) {
+    if (!WritePixelsPng(frame.pixels.data(), frame.width, frame.height,
+                        frame.width * sizeof(uint32_t), out.c_str())) {
         throw std::runtime_error("cannot write " + out);
     }
     return 0;

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/headless_run.h"
 #include "platform/png_file.h"
 #include "tests/fixtures/desktop_test_base.h"
 
@@ -146,15 +147,19 @@ TEST_F(WorkbenchDesktop, ShowsTheSearchTheInputAsksForAndQuitsOnEsc) {
     EXPECT_EQ(seen.At(129, 60), 0u);         // the opaque panel
     EXPECT_EQ(seen.At(799, 300), 0xFFFFFFu); // the window border
 
-    // The same input through brassel-cli snap gives the same picture, apart
-    // from the digits of the search time.
-    const std::string snap = TempFile("snap.png");
-    std::string snapped =
-        RunCommand(std::string(BRASSEL_CLI) + " snap --dir " BRASSEL_SOURCE_DIR " --out " + snap +
-                   " --mouse 400,300 --rclick --mouse 600,450 --key F5 --key F3"
-                   " && echo done");
-    ASSERT_NE(snapped.find("done"), std::string::npos);
-    Picture expected = Read(snap);
+    // The same input through the headless workbench (what brassel-cli snap
+    // runs) gives the same picture, apart from the digits of the search time.
+    const LPARAM start = MAKELPARAM(400, 300);
+    const LPARAM goal = MAKELPARAM(600, 450);
+    PresentedFrame headless;
+    ASSERT_EQ(RunWorkbenchHeadless({{WM_MOUSEMOVE, 0, start},
+                                    {WM_RBUTTONDOWN, MK_RBUTTON, start},
+                                    {WM_MOUSEMOVE, 0, goal},
+                                    {WM_KEYDOWN, VK_F5, 0},
+                                    {WM_KEYDOWN, VK_F3, 0}},
+                                   headless),
+              0);
+    Picture expected{headless.pixels, headless.width, headless.height};
     ASSERT_EQ(expected.pixels.size(), seen.pixels.size());
     size_t differing = 0;
     for (int y = 0; y < 600; y++) {

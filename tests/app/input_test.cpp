@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-#include "app/globals.h"
+#include "globals/platform_objects.h"
+#include "globals/settings.h"
 #include "app/shell.h"
 #include "platform/presenter.h"
 #include "render/render.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/bmp_decode.h"
+#include "platform/internal/bmp_decode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DecodedBmp decoded;

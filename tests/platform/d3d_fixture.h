@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/d3d_rasterizer.h"
+#include "platform/internal/d3d_rasterizer.h"
 #include "platform/direct3d.h"
 
 // The device's own vertex layout for format 0x144.

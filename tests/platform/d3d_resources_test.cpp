@@ -1,7 +1,8 @@
 #include <cstring>
 
 #include "d3d_fixture.h"
-#include "platform/d3d_formats.h"
+#include "platform/testing/device_test_hooks.h"
+#include "platform/internal/d3d_formats.h"
 
 namespace {
 
@@ -231,7 +232,7 @@ TEST_F(ResourcesTest, TexturesAreOneLevelWithinTheReportedSize) {
     EXPECT_EQ(texture, nullptr);
 
     // A smaller device for the overlay font's tests.
-    ASSERT_EQ(device->LimitMaxTextureSize(128), S_OK);
+    ASSERT_EQ(LimitMaxTextureSize(device, 128), S_OK);
     ASSERT_EQ(device->GetDeviceCaps(&caps), S_OK);
     EXPECT_EQ(caps.MaxTextureWidth, 128u);
     EXPECT_EQ(device->CreateTexture(256, 256, 1, 0, D3DFMT_A4R4G4B4, D3DPOOL_MANAGED, &texture),

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/picture_fit.h"
+#include "platform/internal/picture_fit.h"
 
 namespace {
 

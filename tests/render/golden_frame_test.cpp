@@ -20,7 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "globals/platform_objects.h"
+#include "globals/settings.h"
 #include "render/render.h"
 #include "render_fixture.h"
 #include "search/grid_search.h"

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "globals/platform_objects.h"
+#include "globals/settings.h"
 #include "platform/direct3d.h"
 #include "platform/png_file.h"
 #include "render/text_font.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "globals/settings.h"
 #include "render/render.h"
 #include "render_fixture.h"
 #include "search/grid_search.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gdi.h"
+#include "platform/testing/device_test_hooks.h"
 #include "render/text_font.h"
 #include "render_fixture.h"
 
@@ -53,13 +54,13 @@ class TextFontTest : public testing::Test {
     UINT DrawCalls() {
         UINT calls = 0;
         UINT last = 0;
-        D3DDevice->GetDrawPrimitiveCounts(&calls, &last);
+        GetDrawPrimitiveCounts(D3DDevice, &calls, &last);
         return calls;
     }
     UINT LastPrimitiveCount() {
         UINT calls = 0;
         UINT last = 0;
-        D3DDevice->GetDrawPrimitiveCounts(&calls, &last);
+        GetDrawPrimitiveCounts(D3DDevice, &calls, &last);
         return last;
     }
 
@@ -88,7 +89,7 @@ TEST(TextFont, GlyphAtlasSizeLayoutAndTexels) {
         SCOPED_TRACE("points " + std::to_string(test.points) + ", device limit " +
                      std::to_string(test.maxTextureSize));
         if (test.maxTextureSize != 0) {
-            ASSERT_EQ(D3DDevice->LimitMaxTextureSize(test.maxTextureSize), S_OK);
+            ASSERT_EQ(LimitMaxTextureSize(D3DDevice, test.maxTextureSize), S_OK);
         }
         TextFont font("Arial", test.points);
         ASSERT_EQ(font.CreateGlyphAtlas(D3DDevice), S_OK);

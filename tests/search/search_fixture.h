@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "globals/settings.h"
 #include "search/grid_search.h"
 
 // Sets the globals the search reads for the life of a test, and puts the

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <deque>
 
-#include "platform/sdl_presenter.h"
-#include "platform/window_registry.h"
+#include "platform/sdl/sdl_presenter.h"
+#include "platform/sdl/window_registry.h"
 
 namespace {
 

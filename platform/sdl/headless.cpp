@@ -2,7 +2,7 @@
 // command-line tool, and the scripted queue that stands in for the desktop's
 // input there.
 
-#include "platform/window_registry.h"
+#include "platform/sdl/window_registry.h"
 
 static bool Headless = false;
 

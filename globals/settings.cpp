@@ -1,4 +1,4 @@
-#include "app/globals.h"
+#include "globals/settings.h"
 
 uint32_t CellSize = 10;
 uint32_t HeuristicWeight = 0;
@@ -21,16 +21,8 @@ float StartPointY = 0.0f;
 
 bool AppRunning = true;
 
-LONGLONG CounterFrequency = 0;
-LONGLONG SearchStartCount = 0;
-LONGLONG SearchEndCount = 0;
+int64_t CounterFrequency = 0;
+int64_t SearchStartCount = 0;
+int64_t SearchEndCount = 0;
 
 char TextBuffer[TEXT_BUFFER_SIZE] = {};
-
-HWND MainWindow = nullptr;
-IDirect3D8* D3DObject = nullptr;
-IDirect3DDevice8* D3DDevice = nullptr;
-D3DDISPLAYMODE DisplayMode = {};
-D3DPRESENT_PARAMETERS PresentParams = {};
-D3DVIEWPORT8 Viewport = {};
-TextFont* OverlayFont = nullptr;

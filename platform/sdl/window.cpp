@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <map>
 
-#include "platform/sdl_presenter.h"
-#include "platform/window_registry.h"
+#include "platform/sdl/sdl_presenter.h"
+#include "platform/sdl/window_registry.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/window_registry.h"
+#include "platform/sdl/window_registry.h"
 
 namespace {
 

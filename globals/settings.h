@@ -1,14 +1,12 @@
 #pragma once
 // The user's settings, the picked points, the timing of the last search and the
 // overlay's text buffer: plain globals that every layer reads and writes
-// directly, on the program's one thread.
+// directly, on the program's one thread. Only plain types: the search includes
+// this header without seeing any platform object (see platform_objects.h).
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
-
-#include "platform/direct3d.h"
-#include "platform/win_types.h"
-
-class TextFont;
 
 // A switch holds 1 (on) or -1 (off); a key negates it and readers test for 1.
 using Switch = int32_t;
@@ -44,9 +42,9 @@ extern float StartPointY;
 extern bool AppRunning;
 
 // Performance-counter ticks per second, and the readings around the last search.
-extern LONGLONG CounterFrequency;
-extern LONGLONG SearchStartCount;
-extern LONGLONG SearchEndCount;
+extern int64_t CounterFrequency;
+extern int64_t SearchStartCount;
+extern int64_t SearchEndCount;
 
 // Every overlay text line is formatted into this buffer, then drawn from it.
 // The longest line is "F6: Straight line check"; the time line is formatted
@@ -54,14 +52,3 @@ extern LONGLONG SearchEndCount;
 constexpr size_t TEXT_BUFFER_SIZE = 128;
 extern char TextBuffer[TEXT_BUFFER_SIZE];
 
-// The platform objects, made and owned by the shell.
-extern HWND MainWindow;
-extern IDirect3D8* D3DObject;
-extern IDirect3DDevice8* D3DDevice;
-// The desktop's mode, read once at device set-up: its format is the back
-// buffer's and the map picture's.
-extern D3DDISPLAYMODE DisplayMode;
-extern D3DPRESENT_PARAMETERS PresentParams;
-extern D3DVIEWPORT8 Viewport;
-// The one font of all overlay text.
-extern TextFont* OverlayFont;

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/d3d_rasterizer.h"
+#include "platform/internal/d3d_rasterizer.h"
 #include "platform/direct3d.h"
 
 // The values of every state a state block can carry. Textures are held with a
@@ -64,3 +64,9 @@ bool IsValidTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE state, DWORD
 void DefaultStateValues(D3DStateValues* values);
 // Puts a texture into a slot, moving the reference from the old one.
 void HoldTexture(IDirect3DTexture8** slot, IDirect3DTexture8* texture);
+
+// Reaches a device's state for the platform's own code outside the device's
+// member functions: the test hooks.
+struct D3DDeviceAccess {
+    static D3DDeviceState* State(IDirect3DDevice8* device) { return device->state_; }
+};

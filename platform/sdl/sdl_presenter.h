@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/picture_fit.h"
+#include "platform/internal/picture_fit.h"
 #include "platform/presenter.h"
 
 class SdlPresenter : public Presenter {

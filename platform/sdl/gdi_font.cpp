@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/gdi_objects.h"
+#include "platform/internal/gdi_objects.h"
 
 namespace {
 

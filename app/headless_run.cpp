@@ -1,0 +1,51 @@
+#include "app/headless_run.h"
+
+#include <cstring>
+#include <string>
+
+#include "globals/platform_objects.h"
+#include "platform/presenter.h"
+
+namespace {
+
+// Keeps a copy of every presented frame; once the script has been worked off,
+// it asks the window to close, so the program ends as if the user had closed it.
+class CapturingPresenter : public Presenter {
+  public:
+    explicit CapturingPresenter(PresentedFrame& frame) : frame_(frame) {}
+
+    void Show(const void* pixels, UINT width, UINT height, UINT pitch) override {
+        frame_.pixels.resize(size_t(width) * height);
+        for (UINT y = 0; y < height; y++) {
+            std::memcpy(&frame_.pixels[size_t(y) * width],
+                        static_cast<const BYTE*>(pixels) + size_t(y) * pitch,
+                        size_t(width) * sizeof(uint32_t));
+        }
+        frame_.width = width;
+        frame_.height = height;
+        if (!closing_ && PendingScriptedMessages() == 0 && MainWindow != nullptr) {
+            closing_ = true;
+            PostMessageA(MainWindow, WM_CLOSE, 0, 0);
+        }
+    }
+
+  private:
+    PresentedFrame& frame_;
+    bool closing_ = false;
+};
+
+} // namespace
+
+int RunWorkbenchHeadless(const std::vector<ScriptedEvent>& events, PresentedFrame& frame) {
+    frame = PresentedFrame{};
+    SetHeadlessMode(true);
+    CapturingPresenter presenter(frame);
+    SetFallbackPresenter(&presenter);
+    for (const ScriptedEvent& event : events) {
+        PushScriptedMessage(event.message, event.wParam, event.lParam);
+    }
+    std::string commandLine;
+    int exitCode = WinMain(GetModuleHandleA(nullptr), nullptr, commandLine.data(), SW_SHOWDEFAULT);
+    SetFallbackPresenter(nullptr);
+    return exitCode;
+}

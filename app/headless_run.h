@@ -1,0 +1,29 @@
+#pragma once
+// The workbench run headless, as brassel-cli snap and the tests run it: the
+// real WinMain and main loop, fed a script of window messages, one per frame
+// as the loop takes them, with every presented frame kept.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/window_system.h"
+
+struct ScriptedEvent {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+// The last frame presented: height rows of width pixels, 0x00RRGGBB.
+struct PresentedFrame {
+    std::vector<uint32_t> pixels;
+    UINT width = 0;
+    UINT height = 0;
+};
+
+// Runs the workbench in the current directory until the script is worked off,
+// then closes its window as a user would. Returns WinMain's exit code; frame
+// holds the last presented frame (empty when none was presented). Call it at
+// most once per process: a process that opened a real window cannot go
+// headless.
+int RunWorkbenchHeadless(const std::vector<ScriptedEvent>& events, PresentedFrame& frame);
