@@ -100,8 +100,8 @@ const Blocked& LoadedGrid(const BenchMap& map, uint32_t cellSize) {
     CellSize = cellSize;
     Session->LoadMapFile(map.path);
     Blocked blocked(size_t(GRID_COLUMNS) * GRID_ROWS, 1);
-    for (uint32_t x = 0; x < GRID_COLUMNS / cellSize; x++) {
-        for (uint32_t y = 0; y < GRID_ROWS / cellSize; y++) {
+    for (uint32_t x = 0; x < ActiveColumns(cellSize); x++) {
+        for (uint32_t y = 0; y < ActiveRows(cellSize); y++) {
             blocked[size_t(x) * GRID_ROWS + y] = (Search.Cells[x][y] & CELL_BLOCKED) != 0;
         }
     }
@@ -116,8 +116,8 @@ NearestFreeCell(const Blocked& blocked, uint32_t cellSize, uint32_t px, uint32_t
     const int64_t cy = py / cellSize;
     std::optional<std::pair<uint32_t, uint32_t>> best;
     int64_t bestDistance = 0;
-    for (uint32_t y = 1; y < GRID_ROWS / cellSize; y++) {
-        for (uint32_t x = 1; x < GRID_COLUMNS / cellSize; x++) {
+    for (uint32_t y = 1; y < ActiveRows(cellSize); y++) {
+        for (uint32_t x = 1; x < ActiveColumns(cellSize); x++) {
             const int64_t distance = std::max(std::abs(x - cx), std::abs(y - cy));
             if (!blocked[size_t(x) * GRID_ROWS + y] && (!best || distance < bestDistance)) {
                 best = {x, y};
@@ -146,7 +146,7 @@ void RunFindPath(benchmark::State& state, const FindPathCase& c) {
             search->Cells[x][y] = blocked[size_t(x) * GRID_ROWS + y] ? CELL_BLOCKED : 0;
         }
     }
-    search->UseReferenceOpenList = c.reference;
+    search->FastOpenList.Disabled = c.reference;
     const auto start = NearestFreeCell(blocked, c.cellSize, c.query.startX, c.query.startY);
     const auto goal = NearestFreeCell(blocked, c.cellSize, c.query.goalX, c.query.goalY);
     if (!start || !goal) {

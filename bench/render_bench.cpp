@@ -81,8 +81,8 @@ class Workbench {
 
 uint32_t VisitedCells() {
     uint32_t visited = 0;
-    for (uint32_t i = 0; i < GRID_COLUMNS / CellSize; i++) {
-        for (uint32_t j = 0; j < GRID_ROWS / CellSize; j++) {
+    for (uint32_t i = 0; i < ActiveColumns(CellSize); i++) {
+        for (uint32_t j = 0; j < ActiveRows(CellSize); j++) {
             visited += (Search.Cells[i][j] & CELL_VISITED) != 0 ? 1 : 0;
         }
     }

@@ -77,7 +77,7 @@ Query DrawGrid(GridSearch& search, Grid grid) {
 void RunFindPath(benchmark::State& state, Grid grid, uint32_t weight, bool straight, bool filter,
                  bool reference) {
     auto search = std::make_unique<GridSearch>();
-    search->UseReferenceOpenList = reference;
+    search->FastOpenList.Disabled = reference;
     const Query q = DrawGrid(*search, grid);
     CellSize = 1;
     HeuristicWeight = weight;

@@ -87,8 +87,8 @@ void DrawMapPicture() {
 // A grey point on every walkable cell and a plus sign on every cell the
 // search reached, at the cell's top-left pixel.
 void DrawGridLayers() {
-    const uint32_t columns = GRID_COLUMNS / CellSize;
-    const uint32_t rows = GRID_ROWS / CellSize;
+    const uint32_t columns = ActiveColumns(CellSize);
+    const uint32_t rows = ActiveRows(CellSize);
     for (uint32_t i = 0; i < columns; i++) {
         for (uint32_t j = 0; j < rows; j++) {
             const uint32_t cell = Search.Cells[i][j];
@@ -120,7 +120,7 @@ float PixelOf(uint32_t cellCoordinate) {
 // so a first entry in column 0 (a goal in column 0) still starts a segment.
 void DrawPathSegments() {
     const PathPoint* points = Search.PathPoints;
-    for (uint32_t i = 0; i + 1 < PATH_CAPACITY && points[i + 1].x != 0; i++) {
+    for (uint32_t i = 0; !EndsList(points, i + 1); i++) {
         DrawLine(PixelOf(points[i].x), PixelOf(points[i].y), SEGMENT_GOAL_SIDE_COLOUR,
                  PixelOf(points[i + 1].x), PixelOf(points[i + 1].y), SEGMENT_START_SIDE_COLOUR);
     }
@@ -129,7 +129,7 @@ void DrawPathSegments() {
 // A diagonal cross of nine green pixels on every path point.
 void DrawWaypointMarks() {
     const PathPoint* points = Search.PathPoints;
-    for (uint32_t i = 0; i < PATH_CAPACITY && points[i].x != 0; i++) {
+    for (uint32_t i = 0; !EndsList(points, i); i++) {
         const float x = PixelOf(points[i].x);
         const float y = PixelOf(points[i].y);
         DrawPoint(x, y, WAYPOINT_COLOUR);

@@ -96,14 +96,12 @@ void GridSearch::FindPath(uint32_t startX, uint32_t startY, uint32_t goalX, uint
         (Cells[goalX][goalY] & CELL_BLOCKED) != 0) {
         QueryPerformanceCounter(&count);
         SearchStartCount = count.QuadPart;
-        QueryPerformanceCounter(&count);
-        SearchEndCount = count.QuadPart;
-        Outcome = SearchOutcome::REFUSED;
+        FinishSearch(SearchOutcome::REFUSED);
         return;
     }
 
-    const uint32_t columns = GRID_COLUMNS / CellSize;
-    const uint32_t rows = GRID_ROWS / CellSize;
+    const uint32_t columns = ActiveColumns(CellSize);
+    const uint32_t rows = ActiveRows(CellSize);
     for (LoopI = 0; LoopI < columns; LoopI++) {
         for (LoopJ = 0; LoopJ < rows; LoopJ++) {
             Cells[LoopI][LoopJ] &= ~CELL_VISITED;
@@ -140,9 +138,7 @@ void GridSearch::FindPath(uint32_t startX, uint32_t startY, uint32_t goalX, uint
 
         if ((CurrentNode->x == goalX && CurrentNode->y == goalY) || StraightLineFound) {
             ExtractPath(goalX, goalY);
-            QueryPerformanceCounter(&count);
-            SearchEndCount = count.QuadPart;
-            Outcome = SearchOutcome::FOUND;
+            FinishSearch(SearchOutcome::FOUND);
             return;
         }
 
@@ -158,9 +154,7 @@ void GridSearch::FindPath(uint32_t startX, uint32_t startY, uint32_t goalX, uint
             SearchNode* node = AllocNode();
             if (node == nullptr) {
                 // Pool exhausted: ends like a search without a path.
-                QueryPerformanceCounter(&count);
-                SearchEndCount = count.QuadPart;
-                Outcome = SearchOutcome::POOL_EXHAUSTED;
+                FinishSearch(SearchOutcome::POOL_EXHAUSTED);
                 return;
             }
             node->x = x;
@@ -177,7 +171,12 @@ void GridSearch::FindPath(uint32_t startX, uint32_t startY, uint32_t goalX, uint
     }
 
     // The open list ran empty: no path, and the previous path stays.
+    FinishSearch(SearchOutcome::NO_PATH);
+}
+
+void GridSearch::FinishSearch(SearchOutcome outcome) {
+    LARGE_INTEGER count;
     QueryPerformanceCounter(&count);
     SearchEndCount = count.QuadPart;
-    Outcome = SearchOutcome::NO_PATH;
+    Outcome = outcome;
 }

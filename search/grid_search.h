@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/win_types.h"
+#include "search/bucket_queue.h"
 
 constexpr uint32_t GRID_COLUMNS = 800; // a cell size of 1 gives one cell per pixel
 constexpr uint32_t GRID_ROWS = 600;
@@ -23,13 +24,6 @@ constexpr uint32_t STRAIGHT_COST = 3;
 constexpr uint32_t DIAGONAL_COST = 4;
 // Starting value of BestF in every scan of the open list.
 constexpr uint32_t BEST_F_START = 10000;
-// Buckets of the fast open list, one per value of f: room for f up to
-// 4 * NODE_POOL_SIZE (the deepest chain of diagonal steps) plus the largest
-// estimate on the grid at weight 41.
-constexpr uint32_t OPEN_BUCKETS = 1u << 19;
-// No node, in the bucket queue's links.
-constexpr uint32_t NO_NODE = 0xFFFFFFFFu;
-
 // How the last call of FindPath ended. The search itself reports nothing; this
 // is for the tools and tests that need to tell the endings apart.
 enum class SearchOutcome {
@@ -46,6 +40,22 @@ struct PathPoint {
     uint32_t x;
     uint32_t y;
 };
+
+// True when entry index of a list of PATH_CAPACITY entries is its end: the
+// first entry whose x is 0, or any index past the array, so no reader that
+// looks ahead can run off the end of a list without an end entry.
+inline bool EndsList(const PathPoint* list, uint32_t index) {
+    return index >= PATH_CAPACITY || list[index].x == 0;
+}
+
+// The active region at a cell size: the columns and rows the cell size covers
+// whole (the remainder of 800 or 600 pixels is dropped).
+inline uint32_t ActiveColumns(uint32_t cellSize) {
+    return GRID_COLUMNS / cellSize;
+}
+inline uint32_t ActiveRows(uint32_t cellSize) {
+    return GRID_ROWS / cellSize;
+}
 
 // A node of the search. It has no constructor: the pool hands nodes out with
 // whatever their previous use left in them, and the search writes every field.
@@ -110,7 +120,7 @@ class GridSearch {
     uint32_t LoopK = 0;
     uint32_t PathCount = 0;
     // Nodes made by the current search and not yet expanded (in creation order
-    // only with the reference rule, see UseReferenceOpenList).
+    // only with the reference rule, see FastOpenList).
     std::vector<SearchNode*> OpenList;
     // Nodes the current search has expanded, in expansion order.
     std::vector<SearchNode*> ClosedList;
@@ -122,32 +132,18 @@ class GridSearch {
 
     // How the search picks the next node from OpenList. Either way it is the
     // open node of least f, the earliest created winning ties, so both ways
-    // expand the same nodes in the same order and leave the same results.
-    //  - false (the default, used by the workbench): a bucket queue, one queue
-    //    per value of f, each in creation order (open_list.cpp). OpenList then
-    //    holds the open nodes in no particular order, BestF holds the f of the
-    //    node taken and BestIndex its index in OpenList before it was taken.
-    //  - true: the plain rule, kept as the reference for tests and benchmarks:
-    //    OpenList in creation order, scanned from the front for the strictly
-    //    least f, the chosen node removed keeping the order of the others.
-    // The bucket queue also gives way to the scan for a search whose f values
-    // could exceed its buckets, which only heuristic weights far above 10 do.
-    // Switch it only between searches.
-    bool UseReferenceOpenList = false;
-    // True while the current search uses the scan.
-    bool ScanOpenList = false;
-    // The bucket queue. Nodes are known by their creation number in the search.
-    std::vector<uint32_t> OpenNumbers;  // creation number of OpenList[i]
-    std::vector<uint32_t> NumberIndex;  // index in OpenList, by creation number
-    std::vector<uint32_t> NumberF;      // f, by creation number
-    std::vector<uint32_t> NextInBucket; // the next node of the same f, by creation number
-    std::vector<uint32_t> BucketFirst;  // first node of each f, or NO_NODE
-    std::vector<uint32_t> BucketLast;   // last node of each f, when there is a first
-    uint32_t CreationCount = 0;         // creation number of the next node
-    uint32_t LeastF = 0;                // no open node has a smaller f
+    // expand the same nodes in the same order and leave the same results. With
+    // the fast open list (the default, used by the workbench) OpenList holds
+    // the open nodes in no particular order, BestF holds the f of the node
+    // taken and BestIndex its index in OpenList before it was taken; with it
+    // disabled, the search scans OpenList, kept in creation order.
+    BucketQueue FastOpenList{NODE_POOL_SIZE};
 
   private:
     void ChooseBestNode();
+    // Every way out of FindPath: reads the counter for the search's end time
+    // and records how it ended.
+    void FinishSearch(SearchOutcome outcome);
     // Chooses the open list's discipline for a search towards the goal.
     void BeginOpenList(uint32_t goalX, uint32_t goalY);
     // Appends a node whose fields are written to OpenList.

@@ -73,8 +73,8 @@ void GridSearch::LoadMap(std::string fileName) {
     }
     MapCopyRect = {0, 0, static_cast<LONG>(GRID_COLUMNS), static_cast<LONG>(GRID_ROWS)};
 
-    const uint32_t columns = GRID_COLUMNS / CellSize;
-    const uint32_t rows = GRID_ROWS / CellSize;
+    const uint32_t columns = ActiveColumns(CellSize);
+    const uint32_t rows = ActiveRows(CellSize);
     for (uint32_t i = 0; i < columns; i++) {
         for (uint32_t j = 0; j < rows; j++) {
             uint32_t& cell = Cells[i][j];

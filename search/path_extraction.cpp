@@ -8,12 +8,6 @@
 // The longest list an array holds: 999 points and the end entry.
 static constexpr uint32_t MAX_PATH_POINTS = PATH_CAPACITY - 1;
 
-// The x of a list entry; entries past the array read as end entries, so the
-// filter's look-ahead stops at the array's end instead of reading beyond it.
-static uint32_t EntryX(const PathPoint* list, uint32_t index) {
-    return index < PATH_CAPACITY ? list[index].x : 0;
-}
-
 // Writes x = 0 at index and at the two entries after it, as far as the array reaches.
 static void WriteEndEntries(PathPoint* list, uint32_t index) {
     for (uint32_t k = index; k < index + 3 && k < PATH_CAPACITY; k++) {
@@ -45,12 +39,12 @@ void GridSearch::ExtractPath(uint32_t goalX, uint32_t goalY) {
 void GridSearch::AdvancedFilter() {
     // Up to ten passes while the list holds at least three points. There is no
     // early stop: a pass that drops nothing is simply repeated.
-    for (LoopJ = 0; LoopJ < 10 && EntryX(PathPoints, 2) != 0; LoopJ++) {
+    for (LoopJ = 0; LoopJ < 10 && !EndsList(PathPoints, 2); LoopJ++) {
         // Step 1: walk the list, keeping a point and skipping the next one
         // whenever the points on either side of it see each other.
         PathCount = 0;
         LoopI = 0;
-        while (EntryX(PathPoints, LoopI + 2) != 0) {
+        while (!EndsList(PathPoints, LoopI + 2)) {
             FilterPoints[PathCount] = PathPoints[LoopI];
             PathCount++;
             const PathPoint& near = PathPoints[LoopI];
@@ -76,7 +70,7 @@ void GridSearch::AdvancedFilter() {
         }
 
         // Step 3: copy the filtered list back.
-        for (LoopK = 0; LoopK < PATH_CAPACITY && FilterPoints[LoopK].x != 0; LoopK++) {
+        for (LoopK = 0; !EndsList(FilterPoints, LoopK); LoopK++) {
             PathPoints[LoopK] = FilterPoints[LoopK];
         }
         WriteEndEntries(PathPoints, LoopK);

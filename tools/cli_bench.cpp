@@ -44,7 +44,7 @@ struct SeenPath {
 
 SeenPath MeasurePath() {
     SeenPath seen;
-    for (uint32_t i = 0; i < PATH_CAPACITY && Search.PathPoints[i].x != 0; i++) {
+    for (uint32_t i = 0; !EndsList(Search.PathPoints, i); i++) {
         const PathPoint& point = Search.PathPoints[i];
         if (i > 0) {
             const double dx = std::fabs(double(point.x) - double(seen.last.x));

@@ -21,8 +21,8 @@ int RunGrid(const std::vector<std::string>& args) {
     ApplySearchOptions(options);
     session.LoadMapFile(map);
     GridMap grid;
-    grid.width = GRID_COLUMNS / CellSize;
-    grid.height = GRID_ROWS / CellSize;
+    grid.width = ActiveColumns(CellSize);
+    grid.height = ActiveRows(CellSize);
     grid.blocked.resize(size_t(grid.width) * grid.height);
     for (uint32_t y = 0; y < grid.height; y++) {
         for (uint32_t x = 0; x < grid.width; x++) {

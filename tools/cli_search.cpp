@@ -51,13 +51,13 @@ std::vector<Query> ReadQueries(const std::string& path) {
 
 void PrintResult(const Query& q) {
     std::string path;
-    for (uint32_t i = 0; i < PATH_CAPACITY && Search.PathPoints[i].x != 0; i++) {
+    for (uint32_t i = 0; !EndsList(Search.PathPoints, i); i++) {
         path += (i == 0 ? "[" : ",[") + std::to_string(Search.PathPoints[i].x) + "," +
                 std::to_string(Search.PathPoints[i].y) + "]";
     }
     uint32_t visited = 0;
-    for (uint32_t x = 0; x < GRID_COLUMNS / CellSize; x++) {
-        for (uint32_t y = 0; y < GRID_ROWS / CellSize; y++) {
+    for (uint32_t x = 0; x < ActiveColumns(CellSize); x++) {
+        for (uint32_t y = 0; y < ActiveRows(CellSize); y++) {
             visited += (Search.Cells[x][y] & CELL_VISITED) != 0;
         }
     }

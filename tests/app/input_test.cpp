@@ -45,8 +45,8 @@ class Shell : public testing::Test {
     // A checksum of the blocked cells of the active region.
     static uint64_t GridChecksum() {
         uint64_t sum = 0;
-        for (uint32_t x = 0; x < GRID_COLUMNS / CellSize; x++) {
-            for (uint32_t y = 0; y < GRID_ROWS / CellSize; y++) {
+        for (uint32_t x = 0; x < ActiveColumns(CellSize); x++) {
+            for (uint32_t y = 0; y < ActiveRows(CellSize); y++) {
                 sum = sum * 31 + (Search.Cells[x][y] & CELL_BLOCKED);
             }
         }

@@ -240,7 +240,7 @@ void Copy(const GridSearch& from, GridSearch& to) {
 TEST(OpenListDifferential, FastListExpandsLikeTheReferenceScan) {
     auto fast = NewSearch();
     auto reference = NewSearch();
-    reference->UseReferenceOpenList = true;
+    reference->FastOpenList.Disabled = true;
     std::mt19937 rng(20240531);
     FillStorage(rng, *fast);
 
@@ -300,7 +300,7 @@ TEST(OpenListDifferential, FastListExpandsLikeTheReferenceScan) {
 TEST(OpenListDifferential, PoolRunsOutAtTheSameNode) {
     auto fast = NewSearch();
     auto reference = NewSearch();
-    reference->UseReferenceOpenList = true;
+    reference->FastOpenList.Disabled = true;
     struct Case {
         uint32_t cellSize, weight;
         Switch straight;

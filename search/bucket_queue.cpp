@@ -1,0 +1,75 @@
+// The open list's selection rule is "least f, earliest created first".
+// Scanning the whole list for that node and removing it from the middle costs
+// time in proportion to the list for every expansion: tens of milliseconds for
+// a search that fills the pool.
+//
+// The bucket queue gives the same node at constant cost. f is a whole number
+// below OPEN_BUCKETS, so every value of f has its own queue of nodes, linked in
+// the order they were created; the front of the queue of the least f is the
+// node the rule chooses, ties on f included. leastF_ never exceeds the least f
+// in the open list, so the search for the first non-empty queue starts there.
+// A new node's f is at most four times the weight below its parent's, so the
+// search for that queue stays short on average.
+//
+// The open list keeps holding exactly the open nodes, in no particular order:
+// a node taken from it is replaced by the last one, whose index is updated.
+
+#include "search/bucket_queue.h"
+
+BucketQueue::BucketQueue(uint32_t poolSize) {
+    openNumbers_.reserve(poolSize);
+    numberIndex_.resize(poolSize);
+    numberF_.resize(poolSize);
+    nextInBucket_.resize(poolSize);
+    bucketFirst_.assign(OPEN_BUCKETS, NO_NODE);
+    bucketLast_.resize(OPEN_BUCKETS);
+}
+
+void BucketQueue::Begin(uint64_t largestF) {
+    active_ = !Disabled && largestF < OPEN_BUCKETS;
+    leastF_ = OPEN_BUCKETS;
+}
+
+void BucketQueue::Push(uint32_t f, uint32_t openIndex) {
+    const uint32_t number = creationCount_;
+    creationCount_++;
+    numberIndex_[number] = openIndex;
+    numberF_[number] = f;
+    nextInBucket_[number] = NO_NODE;
+    // Room for the whole pool is reserved, so this never allocates.
+    openNumbers_.push_back(number);
+    if (bucketFirst_[f] == NO_NODE) {
+        bucketFirst_[f] = number;
+    } else {
+        nextInBucket_[bucketLast_[f]] = number;
+    }
+    bucketLast_[f] = number;
+    if (f < leastF_) {
+        leastF_ = f;
+    }
+}
+
+BucketQueue::Choice BucketQueue::Take() {
+    while (bucketFirst_[leastF_] == NO_NODE) {
+        leastF_++;
+    }
+    const uint32_t number = bucketFirst_[leastF_];
+    bucketFirst_[leastF_] = nextInBucket_[number];
+    const uint32_t index = numberIndex_[number];
+
+    // The last node fills the hole.
+    const uint32_t lastNumber = openNumbers_.back();
+    openNumbers_[index] = lastNumber;
+    numberIndex_[lastNumber] = index;
+    openNumbers_.pop_back();
+    return Choice{index, leastF_};
+}
+
+void BucketQueue::Clear() {
+    // Empty the buckets of the nodes left open: every other bucket is empty.
+    for (uint32_t number : openNumbers_) {
+        bucketFirst_[numberF_[number]] = NO_NODE;
+    }
+    openNumbers_.clear();
+    creationCount_ = 0;
+}
