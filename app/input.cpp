@@ -3,26 +3,14 @@
 // notice), Home and End the heuristic weight, the mouse the goal and, with the
 // right button, the start. Everything else takes effect with the next frame.
 
-#include <cstring>
 #include <string>
 
+#include "app/shell.h"
 #include "globals/platform_objects.h"
 #include "globals/settings.h"
-#include "app/shell.h"
 #include "render/render.h"
 #include "render/text_font.h"
 #include "search/grid_search.h"
-
-void DrawCalculatingFrame() {
-    // The back buffer is not cleared: the notice goes over the last frame.
-    D3DDevice->BeginScene();
-    D3DDevice->SetVertexShader(SCREEN_VERTEX_FVF);
-    D3DDevice->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, PanelVertices, sizeof(ScreenVertex));
-    std::strcpy(TextBuffer, "Calculating...");
-    OverlayFont->DrawString(2.0f, 0.0f, 0xFFFFFFFF, TextBuffer);
-    D3DDevice->Present(nullptr, nullptr, nullptr, nullptr);
-    D3DDevice->EndScene();
-}
 
 void ReloadMap(MapChange change) {
     DrawCalculatingFrame();

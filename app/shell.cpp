@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
+#include "app/shell.h"
 #include "globals/platform_objects.h"
 #include "globals/settings.h"
-#include "app/shell.h"
 #include "platform/perf_counter.h"
 #include "render/render.h"
 #include "render/text_font.h"

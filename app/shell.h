@@ -33,5 +33,3 @@ LRESULT WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // The one change an arrow key makes before the map is loaded again.
 enum class MapChange { CELL_SIZE_UP, CELL_SIZE_DOWN, PREVIOUS_MAP, NEXT_MAP };
 void ReloadMap(MapChange change);
-// The last frame with the panel and "Calculating..." drawn over it, shown while a map loads.
-void DrawCalculatingFrame();

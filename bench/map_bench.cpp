@@ -42,8 +42,8 @@
 #include <string>
 #include <vector>
 
-#include "globals/settings.h"
 #include "bench/ratio_reporter.h"
+#include "globals/settings.h"
 #include "search/grid_search.h"
 #include "tools/cli_session.h"
 

@@ -18,8 +18,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "globals/settings.h"
 #include "app/shell.h"
+#include "globals/settings.h"
 #include "platform/perf_counter.h"
 #include "render/render.h"
 #include "search/grid_search.h"

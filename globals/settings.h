@@ -51,4 +51,3 @@ extern int64_t SearchEndCount;
 // with snprintf, so even an absurd time cannot overrun it.
 constexpr size_t TEXT_BUFFER_SIZE = 128;
 extern char TextBuffer[TEXT_BUFFER_SIZE];
-

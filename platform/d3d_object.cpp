@@ -69,8 +69,8 @@ HRESULT IDirect3D8::CreateDevice(UINT adapter, D3DDEVTYPE deviceType, HWND focus
         return result;
     }
     // The device decides how its window presents: in place, or covering the display.
-    HWND deviceWindow = presentParams->hDeviceWindow != nullptr ? presentParams->hDeviceWindow
-                                                                : focusWindow;
+    HWND deviceWindow =
+        presentParams->hDeviceWindow != nullptr ? presentParams->hDeviceWindow : focusWindow;
     if (deviceWindow != nullptr) {
         SetFullScreenPresentation(deviceWindow, presentParams->Windowed == FALSE);
     }

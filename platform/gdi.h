@@ -136,8 +136,8 @@ constexpr DWORD CLIP_DEFAULT_PRECIS = 0;
 constexpr DWORD ANTIALIASED_QUALITY = 4;
 constexpr DWORD VARIABLE_PITCH = 2;
 
-// A font found by face name through fontconfig; an unknown name gets
-// fontconfig's best match. A negative height is the em height in pixels, a
+// A font found by face name through the backend's font lookup; an unknown
+// name gets the lookup's best match. A negative height is the em height in pixels, a
 // positive one the cell height (ascent + descent), 0 a 12-pixel em; sizes
 // beyond 1024 pixels are drawn at a 1024-pixel em. Weight (400 normal, 700
 // bold) and italic choose the style; glyphs are always anti-aliased, and the

@@ -22,4 +22,6 @@ Presenter* GetWindowPresenter(HWND window) {
     return found == Presenters().end() ? FallbackPresenter : found->second;
 }
 
-void SetFallbackPresenter(Presenter* presenter) { FallbackPresenter = presenter; }
+void SetFallbackPresenter(Presenter* presenter) {
+    FallbackPresenter = presenter;
+}

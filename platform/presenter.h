@@ -22,6 +22,7 @@ Presenter* GetWindowPresenter(HWND window);
 // wants to see its frames (brassel-cli snap, tests) sets it. Null removes it.
 void SetFallbackPresenter(Presenter* presenter);
 
-// The desktop's current size and refresh rate: the SDL desktop mode once the
-// window system has started video, else 800 x 600 at 60 Hz (headless).
+// The desktop's current size and refresh rate, as the backend reports it once
+// its window system has started video, else 800 x 600 at 60 Hz (headless).
+// Each backend provides it.
 void GetDesktopMode(UINT* width, UINT* height, UINT* refreshRate);

@@ -1,7 +1,8 @@
 #pragma once
 // Our stand-in for the platform's window classes, windows and message queue,
-// on SDL2 (or on nothing at all in headless mode), and the program entry that
-// main() calls. Only the calls and values the program and its tools use exist.
+// carried by the backend (or by nothing at all in headless mode), and the
+// program entry that the backend's main() calls. Only the calls and values the program and its
+// tools use exist.
 
 #include "platform/win_types.h"
 

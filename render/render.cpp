@@ -6,6 +6,7 @@
 #include "render/render.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "globals/platform_objects.h"
 #include "globals/settings.h"
@@ -217,6 +218,17 @@ void Render() {
     DrawPanelText();
 
     // 12-13. The scene ends after the present.
+    D3DDevice->Present(nullptr, nullptr, nullptr, nullptr);
+    D3DDevice->EndScene();
+}
+
+void DrawCalculatingFrame() {
+    // The back buffer is not cleared: the notice goes over the last frame.
+    D3DDevice->BeginScene();
+    D3DDevice->SetVertexShader(SCREEN_VERTEX_FVF);
+    D3DDevice->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, PanelVertices, sizeof(ScreenVertex));
+    std::strcpy(TextBuffer, "Calculating...");
+    OverlayFont->DrawString(2.0f, 0.0f, 0xFFFFFFFF, TextBuffer);
     D3DDevice->Present(nullptr, nullptr, nullptr, nullptr);
     D3DDevice->EndScene();
 }

@@ -19,3 +19,7 @@ void SetPointAndLineVertices();
 
 // Searches, draws and presents one frame.
 void Render();
+
+// The last frame with the panel and "Calculating..." drawn over it, shown
+// while a map loads: the arrow keys' notice.
+void DrawCalculatingFrame();

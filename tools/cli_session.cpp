@@ -5,8 +5,8 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "globals/settings.h"
 #include "app/shell.h"
+#include "globals/settings.h"
 #include "platform/perf_counter.h"
 #include "search/grid_search.h"
 #include "tools/movingai_map.h"

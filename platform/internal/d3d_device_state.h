@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/internal/d3d_rasterizer.h"
 #include "platform/direct3d.h"
+#include "platform/internal/d3d_rasterizer.h"
 
 // The values of every state a state block can carry. Textures are held with a
 // reference.

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "app/shell.h"
 #include "globals/platform_objects.h"
 #include "globals/settings.h"
-#include "app/shell.h"
 #include "platform/presenter.h"
 #include "render/render.h"
 #include "search/grid_search.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/internal/d3d_rasterizer.h"
 #include "platform/direct3d.h"
+#include "platform/internal/d3d_rasterizer.h"
 
 // The device's own vertex layout for format 0x144.
 using TestVertex = RasterVertex;

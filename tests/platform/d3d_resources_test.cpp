@@ -1,8 +1,8 @@
 #include <cstring>
 
 #include "d3d_fixture.h"
-#include "platform/testing/device_test_hooks.h"
 #include "platform/internal/d3d_formats.h"
+#include "platform/testing/device_test_hooks.h"
 
 namespace {
 
