@@ -30,41 +30,6 @@ void BucketQueue::Begin(uint64_t largestF) {
     leastF_ = OPEN_BUCKETS;
 }
 
-void BucketQueue::Push(uint32_t f, uint32_t openIndex) {
-    const uint32_t number = creationCount_;
-    creationCount_++;
-    numberIndex_[number] = openIndex;
-    numberF_[number] = f;
-    nextInBucket_[number] = NO_NODE;
-    // Room for the whole pool is reserved, so this never allocates.
-    openNumbers_.push_back(number);
-    if (bucketFirst_[f] == NO_NODE) {
-        bucketFirst_[f] = number;
-    } else {
-        nextInBucket_[bucketLast_[f]] = number;
-    }
-    bucketLast_[f] = number;
-    if (f < leastF_) {
-        leastF_ = f;
-    }
-}
-
-BucketQueue::Choice BucketQueue::Take() {
-    while (bucketFirst_[leastF_] == NO_NODE) {
-        leastF_++;
-    }
-    const uint32_t number = bucketFirst_[leastF_];
-    bucketFirst_[leastF_] = nextInBucket_[number];
-    const uint32_t index = numberIndex_[number];
-
-    // The last node fills the hole.
-    const uint32_t lastNumber = openNumbers_.back();
-    openNumbers_[index] = lastNumber;
-    numberIndex_[lastNumber] = index;
-    openNumbers_.pop_back();
-    return Choice{index, leastF_};
-}
-
 void BucketQueue::Clear() {
     // Empty the buckets of the nodes left open: every other bucket is empty.
     for (uint32_t number : openNumbers_) {

@@ -58,3 +58,41 @@ class BucketQueue {
     uint32_t creationCount_ = 0;         // creation number of the next node
     uint32_t leastF_ = 0;                // no open node has a smaller f
 };
+
+// Push and Take run for every node of every search: inline, so the search
+// loop pays no call for them.
+
+inline void BucketQueue::Push(uint32_t f, uint32_t openIndex) {
+    const uint32_t number = creationCount_;
+    creationCount_++;
+    numberIndex_[number] = openIndex;
+    numberF_[number] = f;
+    nextInBucket_[number] = NO_NODE;
+    // Room for the whole pool is reserved, so this never allocates.
+    openNumbers_.push_back(number);
+    if (bucketFirst_[f] == NO_NODE) {
+        bucketFirst_[f] = number;
+    } else {
+        nextInBucket_[bucketLast_[f]] = number;
+    }
+    bucketLast_[f] = number;
+    if (f < leastF_) {
+        leastF_ = f;
+    }
+}
+
+inline BucketQueue::Choice BucketQueue::Take() {
+    while (bucketFirst_[leastF_] == NO_NODE) {
+        leastF_++;
+    }
+    const uint32_t number = bucketFirst_[leastF_];
+    bucketFirst_[leastF_] = nextInBucket_[number];
+    const uint32_t index = numberIndex_[number];
+
+    // The last node fills the hole.
+    const uint32_t lastNumber = openNumbers_.back();
+    openNumbers_[index] = lastNumber;
+    numberIndex_[lastNumber] = index;
+    openNumbers_.pop_back();
+    return Choice{index, leastF_};
+}
