@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/bmp_decode.h"
+#include "platform/data_path.h"
 #include "platform/gdi_objects.h"
 
 namespace {
@@ -68,7 +69,7 @@ HGDIOBJ LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int he
         LastLoadError = "unsupported image request";
         return nullptr;
     }
-    return LoadBitmapFile(name, LastLoadError);
+    return LoadBitmapFile(ResolveDataPath(name).c_str(), LastLoadError);
 }
 
 const char* GetLastImageLoadError() {
