@@ -66,7 +66,9 @@ std::string ResolveDataPath(const char* relative, const DataFolders& folders) {
     if (executable.is_absolute()) {
         const fs::path bin = executable.parent_path();
         if (!folders.fromExecutable.empty()) {
-            places.push_back(bin / folders.fromExecutable);
+            // /proc/self/exe has its links resolved, so ".." can be taken
+            // away by name.
+            places.push_back((bin / folders.fromExecutable).lexically_normal());
         }
         for (fs::path folder = bin;; folder = folder.parent_path()) {
             places.push_back(folder);
