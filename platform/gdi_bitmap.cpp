@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/data_path.h"
 #include "platform/internal/bmp_decode.h"
 #include "platform/internal/gdi_objects.h"
 
@@ -68,7 +69,7 @@ HGDIOBJ LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int he
         LastLoadError = "unsupported image request";
         return nullptr;
     }
-    return LoadBitmapFile(name, LastLoadError);
+    return LoadBitmapFile(ResolveDataPath(name).c_str(), LastLoadError);
 }
 
 const char* GetLastImageLoadError() {

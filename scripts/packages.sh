@@ -8,6 +8,7 @@ BRASSEL_PACKAGES=(
     googletest libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xdotool imagemagick x11-utils libx11-dev
+    dpkg-dev file help2man desktop-file-utils appstream lintian
 )
 
 ensure_packages() {

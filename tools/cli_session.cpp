@@ -7,6 +7,7 @@
 
 #include "app/shell.h"
 #include "globals/settings.h"
+#include "platform/data_path.h"
 #include "platform/perf_counter.h"
 #include "search/grid_search.h"
 #include "tools/movingai_map.h"
@@ -43,11 +44,14 @@ const char* OutcomeWord(SearchOutcome outcome) {
 }
 
 void CliSession::LoadMapFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
+    // A relative name the working directory lacks is looked up where the
+    // program's own maps are, so "images/hittest1.bmp" works from any folder.
+    const std::string found = ResolveDataPath(path.c_str());
+    std::ifstream file(found, std::ios::binary);
     if (!file) {
         throw UsageError("cannot open map " + path);
     }
-    std::string bitmapPath = path;
+    std::string bitmapPath = found;
     std::filesystem::path converted;
     if (std::filesystem::path(path).extension() == ".map") {
         std::ostringstream text;

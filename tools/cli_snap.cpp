@@ -26,9 +26,9 @@ const std::map<std::string, WPARAM> KEY_NAMES = {
 const char* const SNAP_HELP =
     "usage: brassel-cli snap --out FILE.png [--dir DIR] [EVENT ...]\n"
     "\n"
-    "Starts the workbench headless in DIR (default: the current directory, which must hold\n"
-    "images/), feeds the events as window messages, one per frame, renders until they are\n"
-    "worked off, and writes the last presented frame as a PNG. Events, in order:\n"
+    "Starts the workbench headless in DIR (default: the current directory; its images/ maps,\n"
+    "else the installed ones), feeds the events as window messages, one per frame, renders\n"
+    "until they are worked off, and writes the last presented frame as a PNG. Events, in order:\n"
     "  --mouse X,Y    move the mouse to client pixel (X, Y), 0..799, 0..599\n"
     "  --rclick       press the right button at the last mouse position\n"
     "  --key NAME     press a key: F1..F9, Up, Down, Left, Right, Home, End, Esc\n";

@@ -1,0 +1,61 @@
+#!/bin/sh
+# Writes the gzipped manual page of brassel-cli from its own help: the main
+# --help through help2man, then every command's --help as a section of its own.
+# usage: make_cli_man.sh BRASSEL_CLI VERSION DATA_DIR OUT.1.gz
+set -eu
+cli=$1
+version=$2
+data_dir=$3
+out=$4
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# roff reads a backslash as an escape and a line starting with . or ' as a
+# request; the help texts are shown as they are.
+escape() {
+    sed -e 's/\\/\\e/g' -e "s/^[.']/\\\\\\&&/"
+}
+
+{
+    cat <<'SYNOPSIS'
+[SYNOPSIS]
+.B brassel-cli
+.I COMMAND
+.RI [ OPTIONS ]
+.br
+.B brassel-cli
+.I COMMAND
+.B \-\-help
+SYNOPSIS
+    echo '[COMMANDS]'
+    "$cli" --help | awk '/^  [a-z]/ { print $1 }' | while read -r command; do
+        echo ".SS $command"
+        echo '.nf'
+        "$cli" "$command" --help | escape
+        echo '.fi'
+    done
+    cat <<SECTIONS
+[EXIT STATUS]
+0 on success, 1 for a failure, 2 for bad usage or input; the error is one line
+on standard error.
+[ENVIRONMENT]
+.TP
+.B BRASSEL_DATA_DIR
+A folder searched first for map names such as images/hittest0.bmp that the
+working directory does not hold.
+[FILES]
+.TP
+.I $data_dir/images
+The four maps, images/hittest0.bmp to images/hittest3.bmp. A relative map name
+is read from the working directory when it is there, otherwise from
+\$BRASSEL_DATA_DIR, this folder, ../share/brassel beside the program's folder,
+and the folders above the program, in that order.
+[SEE ALSO]
+.BR brassel (1)
+SECTIONS
+} >"$work/include"
+
+help2man --no-info --no-discard-stderr --version-string="$version" \
+    --name="run the Brassel path search workbench headless" \
+    --include="$work/include" --output="$work/brassel-cli.1" "$cli"
+gzip -9n <"$work/brassel-cli.1" >"$out"
