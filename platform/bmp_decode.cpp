@@ -17,7 +17,8 @@
 // - Run-length pixels the stream skips (by a delta, an early end of line or
 //   the end of the bitmap) are palette entry 0. Pixels a run or delta puts
 //   past the end of a row or above the top row are dropped; the next row
-//   starts at its own beginning all the same. A stream that ends without the
+//   starts at its own beginning all the same. An index past the palette
+//   refuses the file even in a dropped pixel. A stream that ends without the
 //   end-of-bitmap code is refused.
 
 #include "platform/bmp_decode.h"
@@ -332,11 +333,11 @@ class RunDecoder {
     }
 
     void Put(uint32_t index) {
+        if (index >= palette_.size()) {
+            badIndex_ = true;
+            return;
+        }
         if (x_ < static_cast<uint64_t>(width_) && row_ < static_cast<uint64_t>(rows_)) {
-            if (index >= palette_.size()) {
-                badIndex_ = true;
-                return;
-            }
             size_t y = static_cast<size_t>(rows_ - 1 - static_cast<int64_t>(row_));
             result_.pixels[y * static_cast<size_t>(width_) + static_cast<size_t>(x_)] =
                 palette_[index];
