@@ -10,13 +10,10 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
 
-// The headers are third-party code: their warnings are not ours to fix.
+// The headers are third-party code: their one warning (a struct initialised
+// by its first field) is not ours to fix.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wshadow"
 #include <stb_image.h>
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
