@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "bmp_writer.h"
+#include "platform/internal/bmp_decode.h"
 #include "platform/gdi.h"
 
 namespace {
@@ -435,4 +436,118 @@ TEST(GdiBitmap, GetPixelFollowsEachContextAndEverySelection) {
     DeleteDC(first);
     DeleteDC(second);
     DeleteObject(blue);
+}
+
+// Run-length streams that step outside the picture. Pixels past the end of a
+// row or above the top row are dropped (the next row is untouched), and
+// pixels the stream never reaches are palette entry 0, here not black.
+TEST(GdiBitmap, RunLengthStreamsLeavingThePictureAreClipped) {
+    const std::vector<uint32_t> palette = {0x123456, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF};
+    constexpr uint32_t S = 0; // skipped: entry 0
+    struct Case {
+        std::string name;
+        uint16_t bitCount;
+        bmp::Bytes stream;
+        std::vector<uint32_t> indices; // top-down
+    };
+    const std::vector<Case> cases = {
+        {"run past the row end",
+         8,
+         {2, 1, 0, 0, 12, 2, 0, 0, 0, 1},
+         {S, S, S, S, S, 2, 2, 2, 2, 2, 1, 1, S, S, S}},
+        {"absolute run past the row end",
+         8,
+         {0, 0, 0, 7, 3, 3, 3, 3, 3, 4, 4, 0, 0, 1},
+         {S, S, S, S, S, 3, 3, 3, 3, 3, S, S, S, S, S}},
+        {"RLE4 run past the row end",
+         4,
+         {9, 0x34, 0, 0, 1, 0x10, 0, 1},
+         {S, S, S, S, S, 1, S, S, S, S, 3, 4, 3, 4, 3}},
+        {"delta past the right edge, then above the top",
+         8,
+         {1, 4, 0, 2, 9, 0, 2, 3, 0, 2, 200, 5, 4, 3, 0, 1},
+         {S, S, S, S, S, S, S, S, S, S, 4, S, S, S, S}},
+        {"delta skips pixels inside the picture",
+         8,
+         {1, 2, 0, 2, 2, 1, 1, 3, 0, 1},
+         {S, S, S, S, S, S, S, S, 3, S, 2, S, S, S, S}},
+        {"end of line past the last row",
+         8,
+         {1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 5, 2, 0, 0, 0, 1},
+         {S, S, S, S, S, S, S, S, S, S, 1, S, S, S, S}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        bmp::Layout layout;
+        layout.width = WIDTH;
+        layout.height = HEIGHT;
+        layout.bitCount = test.bitCount;
+        layout.compression = test.bitCount == 8 ? bmp::RLE8 : bmp::RLE4;
+        layout.palette = palette;
+        layout.pixels = test.stream;
+        bmp::Bytes file = bmp::Write(layout);
+        DecodedBmp decoded;
+        std::string error;
+        ASSERT_TRUE(DecodeBmp(file.data(), file.size(), decoded, error)) << error;
+        ASSERT_EQ(decoded.width, WIDTH);
+        ASSERT_EQ(decoded.height, HEIGHT);
+        EXPECT_EQ(decoded.pixels, Lookup(test.indices, palette));
+    }
+}
+
+// Files whose pixels cannot be given a colour, or whose data is not all there,
+// are refused with a reason and no pixels.
+TEST(GdiBitmap, HostileIndicesAndStreamsAreRefused) {
+    const std::vector<uint32_t> palette = {0x000000, 0xFFFFFF, 0xFF0000};
+    auto runs = [&](uint16_t bitCount, bmp::Bytes stream) {
+        bmp::Layout layout;
+        layout.width = WIDTH;
+        layout.height = HEIGHT;
+        layout.bitCount = bitCount;
+        layout.compression = bitCount == 8 ? bmp::RLE8 : bmp::RLE4;
+        layout.palette = palette;
+        layout.pixels = std::move(stream);
+        return bmp::Write(layout);
+    };
+    // An 8-bit file that asks for the whole palette but stores three entries
+    // before its pixels: index 3 would take its colour from the pixel data.
+    bmp::Layout shortPalette =
+        Palettised(8, {0, 1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, palette, false);
+    bmp::Bytes cutPalette = bmp::Write(shortPalette);
+    cutPalette[46] = 0; // colours used: all 256
+    // Pixel data said to start inside the info header.
+    bmp::Bytes early = bmp::Write(Direct(24, COLOURS, false));
+    early[10] = 40;
+
+    const std::vector<std::pair<std::string, bmp::Bytes>> cases = {
+        {"RLE8 run of an index past the palette", runs(8, {2, 3, 0, 1})},
+        {"RLE8 absolute index past the palette", runs(8, {0, 3, 1, 2, 9, 0, 0, 1})},
+        {"RLE4 run of an index past the palette", runs(4, {2, 0x13, 0, 1})},
+        {"index past the palette, clipped run", runs(8, {5, 0, 4, 7, 0, 1})},
+        {"stream ends after the last row without its end", runs(8, {0, 0, 0, 0, 0, 0})},
+        {"absolute run without its pad byte", runs(8, {0, 3, 1, 2, 1})},
+        {"delta cut short", runs(8, {0, 2, 1})},
+        {"empty palette leaves skipped pixels no colour",
+         [&] {
+             bmp::Layout layout;
+             layout.width = WIDTH;
+             layout.height = HEIGHT;
+             layout.bitCount = 8;
+             layout.compression = bmp::RLE8;
+             layout.pixels = {0, 1};
+             bmp::Bytes bytes = bmp::Write(layout);
+             bytes[46] = 1; // one colour, which the file does not hold
+             return bytes;
+         }()},
+        {"palette cut short by the pixel data", cutPalette},
+        {"pixel data inside the header", early},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        DecodedBmp decoded;
+        std::string error;
+        EXPECT_FALSE(DecodeBmp(bytes.data(), bytes.size(), decoded, error));
+        EXPECT_NE(error, "");
+        EXPECT_TRUE(decoded.pixels.empty());
+    }
 }

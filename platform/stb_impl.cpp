@@ -1,0 +1,19 @@
+// The one home of the PNG reader and writer from Debian's stb headers. Only
+// PNG is compiled in, and only the in-memory entry points: platform/png_file.cpp
+// does its own file input and output so every failure is seen.
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#define STBI_NO_LINEAR
+#define STBI_NO_HDR
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+
+// The headers are third-party code: their one warning (a struct initialised
+// by its first field) is not ours to fix.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb_image.h>
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
