@@ -1,6 +1,8 @@
-// The one home of the PNG reader and writer from Debian's stb headers. Only
-// PNG is compiled in, and only the in-memory entry points: platform/png_file.cpp
-// does its own file input and output so every failure is seen.
+// The one home of the code from Debian's stb headers: the PNG reader and
+// writer, and the glyph rasteriser. Only PNG is compiled in, and only the
+// in-memory entry points: platform/png_file.cpp does its own file input and
+// output so every failure is seen. The rasteriser reads font files the
+// platform finds (system or embedded fonts), never user input.
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -9,6 +11,7 @@
 #define STBI_NO_HDR
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
+#define STB_TRUETYPE_IMPLEMENTATION
 
 // The headers are third-party code: their one warning (a struct initialised
 // by its first field) is not ours to fix.
@@ -16,4 +19,5 @@
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #include <stb_image.h>
 #include <stb_image_write.h>
+#include <stb_truetype.h>
 #pragma GCC diagnostic pop

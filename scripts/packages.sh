@@ -4,7 +4,7 @@
 # Every package the builds and tests use, from Debian.
 BRASSEL_PACKAGES=(
     cmake ninja-build g++ pkg-config
-    libsdl2-dev libstb-dev libfreetype-dev libfontconfig-dev fonts-liberation2
+    libsdl2-dev libstb-dev libfontconfig-dev fonts-liberation2
     googletest libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xdotool imagemagick x11-utils libx11-dev

@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include "bmp_writer.h"
-#include "platform/internal/bmp_decode.h"
 #include "platform/gdi.h"
+#include "platform/internal/bmp_decode.h"
 
 namespace {
 

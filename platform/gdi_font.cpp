@@ -1,16 +1,19 @@
-// Fonts and text of the graphics stand-in: fontconfig finds the face a name
-// asks for, FreeType renders anti-aliased glyphs into the selected bitmap.
+// Fonts and text of the graphics stand-in: the backend finds the file of the
+// face a name asks for (internal/font_lookup.h), and stb_truetype renders
+// anti-aliased glyphs from it into the selected bitmap. Every backend draws
+// text with this one rasteriser, so a frame is the same pixels everywhere.
 
-#include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_TRUETYPE_TABLES_H
+#include <stb_truetype.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "platform/internal/font_lookup.h"
 #include "platform/internal/gdi_objects.h"
 
 namespace {
@@ -21,59 +24,54 @@ constexpr int64_t DEFAULT_EM_PIXELS = 12;
 // accept would only cost time.
 constexpr int64_t MAX_EM_PIXELS = 1024;
 
-// The FreeType library lives as long as the process: fonts may still be held
-// by the handle table while static objects are destroyed.
-FT_Library FontLibrary() {
-    static FT_Library library = [] {
-        FT_Library made = nullptr;
-        if (FT_Init_FreeType(&made) != 0) {
-            made = nullptr;
+// The whole file of a font, or nothing when it cannot be read. Font files
+// are a few hundred kilobytes; anything beyond this is not one.
+constexpr long MAX_FONT_FILE_BYTES = 64L << 20;
+
+std::vector<unsigned char> ReadFontFile(const std::string& path) {
+    std::vector<unsigned char> bytes;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return bytes;
+    }
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        long size = std::ftell(file);
+        if (size > 0 && size <= MAX_FONT_FILE_BYTES && std::fseek(file, 0, SEEK_SET) == 0) {
+            bytes.resize(static_cast<size_t>(size));
+            if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+                bytes.clear();
+            }
         }
-        return made;
-    }();
-    return library;
+    }
+    std::fclose(file);
+    return bytes;
 }
 
-struct FaceFile {
-    std::string path;
-    int index = 0;
-};
+// Big-endian reads inside the file; 0 past its end.
+uint32_t ReadU16(const std::vector<unsigned char>& bytes, size_t at) {
+    return at + 2 <= bytes.size() ? (uint32_t{bytes[at]} << 8) | bytes[at + 1] : 0;
+}
+uint32_t ReadU32(const std::vector<unsigned char>& bytes, size_t at) {
+    return (ReadU16(bytes, at) << 16) | ReadU16(bytes, at + 2);
+}
 
-// The file fontconfig picks for a family name (its best match when no face of
-// that name is installed), weight and slant.
-bool MatchFace(const char* family, int weight, bool italic, FaceFile& found) {
-    if (FcInit() == FcFalse) {
-        return false;
-    }
-    FcPattern* pattern = FcPatternCreate();
-    if (pattern == nullptr) {
-        return false;
-    }
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    if (weight > 0) {
-        FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(std::min(weight, 1000)));
-    }
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (match == nullptr) {
-        return false;
-    }
-    FcChar8* file = nullptr;
-    int index = 0;
-    bool ok = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr;
-    if (ok) {
-        found.path = reinterpret_cast<const char*>(file);
-        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) {
-            found.index = index;
+// Where a table of the face starting at faceOffset lies in the file, or 0
+// when the face has no such table (or a table that runs past the file).
+size_t FindTable(const std::vector<unsigned char>& bytes, size_t faceOffset, const char* tag,
+                 size_t minimumLength) {
+    const uint32_t wanted = (uint32_t(uint8_t(tag[0])) << 24) | (uint32_t(uint8_t(tag[1])) << 16) |
+                            (uint32_t(uint8_t(tag[2])) << 8) | uint32_t(uint8_t(tag[3]));
+    const uint32_t tables = ReadU16(bytes, faceOffset + 4);
+    for (uint32_t i = 0; i < tables; i++) {
+        const size_t record = faceOffset + 12 + size_t{i} * 16;
+        if (ReadU32(bytes, record) != wanted) {
+            continue;
         }
+        const size_t offset = ReadU32(bytes, record + 8);
+        const size_t length = ReadU32(bytes, record + 12);
+        return length >= minimumLength && offset + minimumLength <= bytes.size() ? offset : 0;
     }
-    FcPatternDestroy(match);
-    return ok;
+    return 0;
 }
 
 // Pixel value (0x00RRGGBB) of a colour 0x00BBGGRR.
@@ -107,37 +105,22 @@ void FillRect(GdiBitmap& bitmap, int64_t left, int64_t top, int64_t right, int64
 
 } // namespace
 
-// fontconfig loses a few hundred bytes while it parses its configuration, once
-// per process. The leak checker of sanitized builds is told to look past them;
-// this lives here because every program that makes a font links this file.
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
-// Nor is the use of that suppression worth a report: the programs' own
-// standard error stays theirs.
-extern "C" const char* __lsan_default_options() {
-    return "print_suppressions=0";
-}
-#endif
-
 struct GdiFont {
-    FT_Face face = nullptr;
-    int ascent = 0;  // pixels above the baseline, rounded up
-    int descent = 0; // pixels below the baseline, rounded up
+    std::vector<unsigned char> file;
+    stbtt_fontinfo face{};
+    float scale = 0.0f; // pixels per font unit
+    int ascent = 0;     // pixels above the baseline, rounded up
+    int descent = 0;    // pixels below the baseline, rounded up
 
-    ~GdiFont() {
-        if (face != nullptr) {
-            FT_Done_Face(face);
-        }
-    }
-
-    // The hinted advance of one character in whole pixels; 0 when it has no glyph.
+    // The advance of one character in whole pixels; 0 when it has no glyph.
     int64_t Advance(unsigned char character) const {
-        if (FT_Load_Char(face, character, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) {
+        if (stbtt_FindGlyphIndex(&face, character) == 0) {
             return 0;
         }
-        return (face->glyph->advance.x + 32) >> 6;
+        int advance = 0;
+        int bearing = 0;
+        stbtt_GetCodepointHMetrics(&face, character, &advance, &bearing);
+        return std::lround(static_cast<float>(advance) * scale);
     }
 
     int64_t TextWidth(const char* text, size_t count) const {
@@ -153,31 +136,38 @@ namespace {
 
 // Opens the face and sizes it: a negative height is the em in pixels, a
 // positive one the cell height, which the em is scaled to fit.
-std::shared_ptr<GdiFont> OpenFont(const FaceFile& file, int height) {
-    FT_Library library = FontLibrary();
-    if (library == nullptr) {
-        return nullptr;
-    }
+std::shared_ptr<GdiFont> OpenFont(const FontFile& source, int height) {
     auto font = std::make_shared<GdiFont>();
-    if (FT_New_Face(library, file.path.c_str(), file.index, &font->face) != 0) {
-        font->face = nullptr;
+    font->file = ReadFontFile(source.path);
+    if (font->file.empty()) {
         return nullptr;
     }
-    FT_Face face = font->face;
-    if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) {
+    const int faceOffset = stbtt_GetFontOffsetForIndex(font->file.data(), source.index);
+    if (faceOffset < 0 || static_cast<size_t>(faceOffset) + 12 > font->file.size() ||
+        stbtt_InitFont(&font->face, font->file.data(), faceOffset) == 0) {
+        return nullptr;
+    }
+    const std::vector<unsigned char>& bytes = font->file;
+    const size_t head = FindTable(bytes, static_cast<size_t>(faceOffset), "head", 54);
+    const int64_t units = head != 0 ? ReadU16(bytes, head + 18) : 0;
+    if (units == 0) {
         return nullptr;
     }
     // A cell spans the OS/2 table's usWinAscent above the baseline and
     // usWinDescent below it, where the face has that table: the extent meant
-    // to hold every glyph.
-    int64_t unitsAscent = face->ascender;
-    int64_t unitsDescent = -static_cast<int64_t>(face->descender);
-    auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-    if (os2 != nullptr && os2->usWinAscent + os2->usWinDescent > 0) {
-        unitsAscent = os2->usWinAscent;
-        unitsDescent = os2->usWinDescent;
+    // to hold every glyph. Otherwise the horizontal header's ascender and
+    // descender.
+    int hheaAscent = 0;
+    int hheaDescent = 0;
+    int lineGap = 0;
+    stbtt_GetFontVMetrics(&font->face, &hheaAscent, &hheaDescent, &lineGap);
+    int64_t unitsAscent = hheaAscent;
+    int64_t unitsDescent = -static_cast<int64_t>(hheaDescent);
+    const size_t os2 = FindTable(bytes, static_cast<size_t>(faceOffset), "OS/2", 78);
+    if (os2 != 0 && ReadU16(bytes, os2 + 74) + ReadU16(bytes, os2 + 76) > 0) {
+        unitsAscent = ReadU16(bytes, os2 + 74);
+        unitsDescent = ReadU16(bytes, os2 + 76);
     }
-    int64_t units = face->units_per_EM;
     int64_t unitsCell = std::max<int64_t>(unitsAscent + unitsDescent, 1);
     unitsAscent = std::clamp<int64_t>(unitsAscent, 0, unitsCell);
     unitsDescent = std::max<int64_t>(unitsDescent, 0);
@@ -193,9 +183,7 @@ std::shared_ptr<GdiFont> OpenFont(const FaceFile& file, int height) {
         em64 = std::abs(int64_t{height}) * 64;
     }
     em64 = std::clamp<int64_t>(em64, 64, MAX_EM_PIXELS * 64);
-    if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(em64), 72, 72) != 0) {
-        return nullptr;
-    }
+    font->scale = static_cast<float>(static_cast<double>(em64) / 64.0 / static_cast<double>(units));
     if (cellGiven) {
         font->ascent = static_cast<int>((height * unitsAscent + unitsCell / 2) / unitsCell);
         font->descent = height - font->ascent;
@@ -221,26 +209,25 @@ bool FindTextTarget(HDC dc, TextTarget& target) {
     return target.font != nullptr;
 }
 
-// Blends the rendered glyph in the font's glyph slot with its top-left pixel
-// at (left, top).
-void DrawGlyph(GdiBitmap& bitmap, const FT_Bitmap& glyph, int64_t left, int64_t top,
-               DWORD textPixel) {
-    if (glyph.pixel_mode != FT_PIXEL_MODE_GRAY || glyph.pitch < 0 || glyph.buffer == nullptr) {
-        return;
-    }
-    for (int64_t row = 0; row < glyph.rows; row++) {
+// Renders one character and blends it with its top-left pixel at (left, top).
+void DrawGlyph(GdiBitmap& bitmap, const GdiFont& font, unsigned char character, int64_t left,
+               int64_t top, int width, int height, DWORD textPixel) {
+    std::vector<unsigned char> coverage(static_cast<size_t>(width) * height);
+    stbtt_MakeCodepointBitmap(&font.face, coverage.data(), width, height, width, font.scale,
+                              font.scale, character);
+    for (int64_t row = 0; row < height; row++) {
         int64_t y = top + row;
         if (y < 0 || y >= bitmap.height) {
             continue;
         }
-        const unsigned char* coverage = glyph.buffer + row * glyph.pitch;
+        const unsigned char* line = coverage.data() + row * width;
         DWORD* target = bitmap.Row(static_cast<LONG>(y));
-        for (int64_t column = 0; column < glyph.width; column++) {
+        for (int64_t column = 0; column < width; column++) {
             int64_t x = left + column;
-            if (x < 0 || x >= bitmap.width || coverage[column] == 0) {
+            if (x < 0 || x >= bitmap.width || line[column] == 0) {
                 continue;
             }
-            target[x] = Blend(target[x], textPixel, coverage[column]);
+            target[x] = Blend(target[x], textPixel, line[column]);
         }
     }
 }
@@ -250,13 +237,13 @@ void DrawGlyph(GdiBitmap& bitmap, const FT_Bitmap& glyph, int64_t left, int64_t 
 HFONT CreateFontA(int height, int, int, int, int weight, DWORD italic, DWORD, DWORD, DWORD, DWORD,
                   DWORD, DWORD, DWORD, LPCSTR faceName) {
     const char* family = faceName != nullptr && faceName[0] != '\0' ? faceName : "sans-serif";
-    FaceFile file;
+    FontFile file;
     std::shared_ptr<GdiFont> font;
-    if (MatchFace(family, weight, italic != 0, file)) {
+    if (FindFontFile(family, weight, italic != 0, file)) {
         font = OpenFont(file, height);
     }
-    // A name fontconfig resolves to an unusable file still gets a font.
-    if (font == nullptr && MatchFace("sans-serif", weight, italic != 0, file)) {
+    // A name the lookup resolves to an unusable file still gets a font.
+    if (font == nullptr && FindFontFile("sans-serif", weight, italic != 0, file)) {
         font = OpenFont(file, height);
     }
     if (font == nullptr) {
@@ -335,14 +322,20 @@ BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR te
     int64_t baseline = int64_t{y} + font.ascent;
     for (UINT i = 0; i < count; i++) {
         unsigned char character = static_cast<unsigned char>(text[i]);
-        if (FT_Load_Char(font.face, character,
-                         FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP | FT_LOAD_RENDER) != 0) {
+        if (stbtt_FindGlyphIndex(&font.face, character) == 0) {
             continue;
         }
-        FT_GlyphSlot slot = font.face->glyph;
-        DrawGlyph(*bitmap, slot->bitmap, pen + slot->bitmap_left, baseline - slot->bitmap_top,
-                  foreground);
-        pen += (slot->advance.x + 32) >> 6;
+        int x0 = 0;
+        int y0 = 0;
+        int x1 = 0;
+        int y1 = 0;
+        stbtt_GetCodepointBitmapBox(&font.face, character, font.scale, font.scale, &x0, &y0, &x1,
+                                    &y1);
+        if (x1 > x0 && y1 > y0) {
+            DrawGlyph(*bitmap, font, character, pen + x0, baseline + y0, x1 - x0, y1 - y0,
+                      foreground);
+        }
+        pen += font.Advance(character);
     }
     return TRUE;
 }
