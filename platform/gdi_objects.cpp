@@ -21,8 +21,10 @@ struct GdiEntry {
 };
 
 // Handles carry a tag in their high bits so that small integers or pointers of
-// other handle kinds are unlikely to name one of ours even by accident.
-constexpr uintptr_t HANDLE_TAG = uintptr_t{0x47} << 40;
+// other handle kinds are unlikely to name one of ours even by accident: bits
+// 40 and up of a 64-bit handle, the top byte of a 32-bit one (the page's).
+constexpr unsigned HANDLE_TAG_SHIFT = sizeof(uintptr_t) >= 8 ? 40 : 24;
+constexpr uintptr_t HANDLE_TAG = uintptr_t{0x47} << HANDLE_TAG_SHIFT;
 
 // Counts the changes that can alter which bitmap a context reads: objects
 // added or deleted, and selections. The memo of the last selected-bitmap

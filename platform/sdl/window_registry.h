@@ -9,19 +9,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/internal/window_classes.h"
 #include "platform/window_system.h"
 
 class SdlPresenter;
-
-struct WindowClassRecord {
-    std::string name;
-    ATOM atom = 0;
-    UINT style = 0;
-    WNDPROC procedure = nullptr;
-    HINSTANCE instance = nullptr;
-    HCURSOR cursor = nullptr;
-    HICON icon = nullptr;
-};
 
 struct WindowRecord {
     HWND handle = nullptr;
@@ -41,19 +32,13 @@ struct WindowRecord {
     ~WindowRecord();
 };
 
-// Classes (window_class.cpp). A name may also be an atom, as the platform allows.
-const WindowClassRecord* FindWindowClass(LPCSTR name);
-HCURSOR CrossCursorHandle();
-HICON ProgramIconHandle();
 // The program icon as a new surface for SDL_SetWindowIcon, or null.
 SDL_Surface* MakeProgramIcon();
 
 // Windows (window.cpp). Lookups give null for unknown and destroyed handles.
-void SetWindowSystemError(const std::string& reason);
 WindowRecord* FindWindowRecord(HWND window);
 WindowRecord* FindWindowBySdlId(Uint32 sdlWindowId);
 HWND FirstWindow();
-bool ClassHasWindows(const std::string& className);
 
 // Messages (message_queue.cpp).
 void DropMessagesFor(HWND window);

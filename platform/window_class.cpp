@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/sdl/window_registry.h"
+#include "platform/internal/window_classes.h"
 
 // Handles of things that need no state of their own are the addresses of
 // these markers: unique, never null, and never read through.

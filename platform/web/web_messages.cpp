@@ -1,0 +1,223 @@
+// The message queue in the page: posted messages, then the canvas's keyboard
+// and mouse events turned into the same window messages the desktop makes,
+// handed out one at a time by PeekMessageA and delivered by DispatchMessageA.
+//
+// The program's loop never waits, but a page must give the browser back its
+// thread to show a frame and to hear input. PeekMessageA does so: every call
+// first waits for the browser's next animation frame, so each pass of the
+// loop (at most one message, one frame) runs once per displayed frame.
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <deque>
+
+#include "platform/web/web_window.h"
+
+namespace {
+
+constexpr const char* CANVAS = "#canvas";
+// Two presses of a button within this time and distance are a quick series.
+constexpr double DOUBLE_CLICK_MS = 500.0;
+constexpr long DOUBLE_CLICK_PIXELS = 4;
+
+std::deque<MSG>& PostedQueue() {
+    static std::deque<MSG> queue;
+    return queue;
+}
+
+std::deque<MSG>& InputQueue() {
+    static std::deque<MSG> queue;
+    return queue;
+}
+
+POINT LastMouse = {0, 0};
+WPARAM HeldButtons = 0;
+
+DWORD MessageTime() {
+    return static_cast<DWORD>(static_cast<uint64_t>(emscripten_get_now()));
+}
+
+MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return MSG{window, message, wParam, lParam, MessageTime(), LastMouse};
+}
+
+bool Matches(const MSG& message, HWND window, UINT filterMin, UINT filterMax) {
+    if (window != nullptr && message.hwnd != window) {
+        return false;
+    }
+    return (filterMin == 0 && filterMax == 0) ||
+           (message.message >= filterMin && message.message <= filterMax);
+}
+
+bool TakeFrom(std::deque<MSG>& queue, MSG* message, HWND window, UINT filterMin, UINT filterMax,
+              bool remove) {
+    for (auto it = queue.begin(); it != queue.end(); ++it) {
+        if (Matches(*it, window, filterMin, filterMax)) {
+            *message = *it;
+            if (remove) {
+                queue.erase(it);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+EM_ASYNC_JS(void, WaitForAnimationFrame, (),
+            { await new Promise(resolve = > requestAnimationFrame(resolve)); });
+
+// A canvas position in client pixels, inside the 800 x 600 client area.
+POINT ClientPosition(const EmscriptenMouseEvent& event) {
+    auto clamp = [](long v, long high) { return v < 0 ? 0 : v > high ? high : v; };
+    return POINT{clamp(event.targetX, 799), clamp(event.targetY, 599)};
+}
+
+LPARAM PositionParameter(POINT client) {
+    return MAKELPARAM(static_cast<WORD>(client.x), static_cast<WORD>(client.y));
+}
+
+// The platform's key code of a key (the browser's key codes are the same
+// numbers for every key the program knows), or 0 for keys it has no code for.
+WPARAM VirtualKeyOf(unsigned long keyCode) {
+    const bool letterOrDigit =
+        (keyCode >= 'A' && keyCode <= 'Z') || (keyCode >= '0' && keyCode <= '9');
+    const bool function = keyCode >= VK_F1 && keyCode < VK_F1 + 12;
+    const bool navigation = keyCode >= 0x20 && keyCode <= VK_DOWN; // space, page, end, home, arrows
+    const bool other = keyCode == VK_ESCAPE || keyCode == 0x08 || keyCode == 0x09 ||
+                       keyCode == 0x0D || keyCode == 0x10 || keyCode == 0x11 || keyCode == 0x2D ||
+                       keyCode == 0x2E;
+    return letterOrDigit || function || navigation || other ? keyCode : 0;
+}
+
+EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
+    HWND window = CanvasWindow();
+    const WPARAM key = VirtualKeyOf(event->keyCode);
+    if (window == nullptr || key == 0) {
+        return EM_FALSE;
+    }
+    // Auto-repeats are key presses too, as on the desktop.
+    InputQueue().push_back(MakeMessage(window, WM_KEYDOWN, key, event->repeat ? 1 : 0));
+    // The canvas keeps the keys it uses from the page (F5 would reload, F3
+    // search, arrows scroll); Tab still moves the focus on, and shortcuts
+    // with a modifier stay the browser's.
+    const bool modified = event->ctrlKey || event->altKey || event->metaKey;
+    return key != 0x09 && !modified ? EM_TRUE : EM_FALSE;
+}
+
+EM_BOOL OnMouseMove(int, const EmscriptenMouseEvent* event, void*) {
+    HWND window = CanvasWindow();
+    if (window == nullptr) {
+        return EM_FALSE;
+    }
+    LastMouse = ClientPosition(*event);
+    // Consecutive movements merge into one message with the latest position.
+    const MSG move = MakeMessage(window, WM_MOUSEMOVE, HeldButtons, PositionParameter(LastMouse));
+    auto& queue = InputQueue();
+    if (!queue.empty() && queue.back().message == WM_MOUSEMOVE && queue.back().hwnd == window) {
+        queue.back() = move;
+    } else {
+        queue.push_back(move);
+    }
+    return EM_TRUE;
+}
+
+WPARAM ButtonMask(unsigned short button) {
+    return button == 0 ? MK_LBUTTON : button == 2 ? MK_RBUTTON : 0;
+}
+
+EM_BOOL OnMouseButton(int type, const EmscriptenMouseEvent* event, void*) {
+    HWND window = CanvasWindow();
+    const WPARAM mask = ButtonMask(event->button);
+    WebWindow* record = FindWebWindow(window);
+    if (record == nullptr || mask == 0) {
+        return EM_FALSE;
+    }
+    LastMouse = ClientPosition(*event);
+    UINT message = 0;
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+        // Every second press of a quick series is a double click, when the
+        // class asks for them.
+        static WPARAM lastMask = 0;
+        static double lastTime = -1e9;
+        static POINT lastPlace = {0, 0};
+        static unsigned clicks = 0;
+        const double now = emscripten_get_now();
+        const bool quick = mask == lastMask && now - lastTime <= DOUBLE_CLICK_MS &&
+                           std::labs(LastMouse.x - lastPlace.x) <= DOUBLE_CLICK_PIXELS &&
+                           std::labs(LastMouse.y - lastPlace.y) <= DOUBLE_CLICK_PIXELS;
+        clicks = quick ? clicks + 1 : 1;
+        lastMask = mask;
+        lastTime = now;
+        lastPlace = LastMouse;
+        const bool doubleClick = (record->classStyle & CS_DBLCLKS) != 0 && clicks % 2 == 0;
+        HeldButtons |= mask;
+        if (mask == MK_LBUTTON) {
+            message = doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
+        } else {
+            message = doubleClick ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN;
+        }
+    } else {
+        HeldButtons &= ~mask;
+        message = mask == MK_LBUTTON ? WM_LBUTTONUP : WM_RBUTTONUP;
+    }
+    InputQueue().push_back(MakeMessage(window, message, HeldButtons, PositionParameter(LastMouse)));
+    return EM_TRUE;
+}
+
+} // namespace
+
+void ListenToCanvas() {
+    static bool listening = false;
+    if (listening) {
+        return;
+    }
+    listening = true;
+    emscripten_set_keydown_callback(CANVAS, nullptr, EM_TRUE, OnKeyDown);
+    emscripten_set_mousemove_callback(CANVAS, nullptr, EM_TRUE, OnMouseMove);
+    emscripten_set_mousedown_callback(CANVAS, nullptr, EM_TRUE, OnMouseButton);
+    emscripten_set_mouseup_callback(CANVAS, nullptr, EM_TRUE, OnMouseButton);
+}
+
+void DropMessagesFor(HWND window) {
+    for (auto* queue : {&PostedQueue(), &InputQueue()}) {
+        std::erase_if(*queue, [window](const MSG& message) { return message.hwnd == window; });
+    }
+}
+
+BOOL PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags) {
+    if (message == nullptr) {
+        return FALSE;
+    }
+    WaitForAnimationFrame();
+    const bool remove = (removeFlags & PM_REMOVE) != 0;
+    const bool found = TakeFrom(PostedQueue(), message, window, filterMin, filterMax, remove) ||
+                       TakeFrom(InputQueue(), message, window, filterMin, filterMax, remove);
+    return found ? TRUE : FALSE;
+}
+
+BOOL TranslateMessage(const MSG*) {
+    return FALSE;
+}
+
+LRESULT DispatchMessageA(const MSG* message) {
+    WebWindow* record = message != nullptr ? FindWebWindow(message->hwnd) : nullptr;
+    if (record == nullptr) {
+        return 0;
+    }
+    // The procedure may destroy its window; nothing of the record is used after the call.
+    WNDPROC procedure = record->procedure;
+    return procedure(message->hwnd, message->message, message->wParam, message->lParam);
+}
+
+BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (window != nullptr && FindWebWindow(window) == nullptr) {
+        return FALSE;
+    }
+    PostedQueue().push_back(MakeMessage(window, message, wParam, lParam));
+    return TRUE;
+}
+
+void PostQuitMessage(int exitCode) {
+    PostedQueue().push_back(MakeMessage(nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0));
+}
