@@ -11,6 +11,14 @@ BRASSEL_PACKAGES=(
     dpkg-dev file help2man desktop-file-utils appstream lintian
 )
 
+# What the page needs to build (scripts/web), and the browser test besides.
+BRASSEL_WEB_PACKAGES=(
+    cmake ninja-build emscripten libstb-dev fonts-liberation2 python3
+)
+BRASSEL_BROWSER_TEST_PACKAGES=(
+    chromium nodejs imagemagick
+)
+
 ensure_packages() {
     local missing=()
     local package

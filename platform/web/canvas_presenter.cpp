@@ -4,6 +4,8 @@
 
 // Draws width x height RGBA pixels at the canvas's top-left corner, and tells
 // the page a frame was presented.
+// The body is JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(void, PutCanvasPixels, (const void* rgba, int width, int height), {
     const canvas = Module['canvas'];
     const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
@@ -12,6 +14,7 @@ EM_JS(void, PutCanvasPixels, (const void* rgba, int width, int height), {
         Module['onFrame']();
     }
 });
+// clang-format on
 
 void CanvasPresenter::Show(const void* pixels, UINT width, UINT height, UINT pitch) {
     // X8R8G8B8 words (0x00RRGGBB) become R, G, B, opaque A bytes.

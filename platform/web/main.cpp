@@ -8,11 +8,14 @@
 
 #include "platform/window_system.h"
 
+// The body is JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(void, ReportProgramEnded, (int exitCode), {
     if (Module['onProgramEnded']) {
         Module['onProgramEnded'](exitCode);
     }
 });
+// clang-format on
 
 int main() {
     std::string commandLine;

@@ -64,8 +64,12 @@ bool TakeFrom(std::deque<MSG>& queue, MSG* message, HWND window, UINT filterMin,
     return false;
 }
 
-EM_ASYNC_JS(void, WaitForAnimationFrame, (),
-            { await new Promise(resolve = > requestAnimationFrame(resolve)); });
+// The body is JavaScript, which the C++ formatter would break.
+// clang-format off
+EM_ASYNC_JS(void, WaitForAnimationFrame, (), {
+    await new Promise(function(resolve) { requestAnimationFrame(resolve); });
+});
+// clang-format on
 
 // A canvas position in client pixels, inside the 800 x 600 client area.
 POINT ClientPosition(const EmscriptenMouseEvent& event) {
