@@ -219,6 +219,17 @@ TEST_F(WindowDesktop, TurnsDesktopInputIntoMessages) {
     }
     EXPECT_EQ(codes, (std::vector<WPARAM>{VK_F1, VK_ESCAPE, VK_UP, VK_HOME, VK_END, VK_F9}));
 
+    // The keypad with NumLock off (the server's start-up state) gives the
+    // same codes as the main arrows, Home and End.
+    RunCommand("xdotool key KP_Up KP_Down KP_Left KP_Right KP_Home KP_End");
+    auto keypad =
+        Only(Collect([](const std::vector<Received>& so) { return so.size() >= 6; }), {WM_KEYDOWN});
+    codes.clear();
+    for (const Received& key : keypad) {
+        codes.push_back(key.wParam);
+    }
+    EXPECT_EQ(codes, (std::vector<WPARAM>{VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_HOME, VK_END}));
+
     // A held key repeats, each repeat a key-down of its own.
     RunCommand("xdotool keydown Down");
     auto held = Only(CollectFor(1200ms), {WM_KEYDOWN});
