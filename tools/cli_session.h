@@ -25,6 +25,8 @@ class CliSession {
 // --cell N, --weight W, --straight, --filter. Call it after making the session,
 // which puts the switches at their start-up values.
 void ApplySearchOptions(const Options& options);
+// The cell size of --cell N (1 to 800), 10 when it is not given.
+uint32_t CellSizeOption(const Options& options);
 
 // The status word of a search's outcome in the JSON lines: found, no_path,
 // pool_exhausted, or blocked for a refused search.
