@@ -5,7 +5,6 @@
 #include "platform/perf_counter.h"
 #include "search/grid_search.h"
 #include "tools/cli_input_file.h"
-#include "tools/cli_memory_file.h"
 #include "tools/movingai_map.h"
 
 CliSession::CliSession() {
@@ -39,28 +38,30 @@ const char* OutcomeWord(SearchOutcome outcome) {
     return "blocked";
 }
 
-void CliSession::LoadMapFile(const std::string& path) {
-    std::string reason;
-    bool loaded = false;
-    if (IsGridMapName(path)) {
-        // Converted in memory: no temporary file that another user could
-        // name in advance, replace or fill.
-        const std::string text = ReadInputFile(path, "map", MAX_GRID_MAP_BYTES);
-        GridMap map;
-        try {
-            map = ParseMovingAiMap(text);
-        } catch (const MapFormatError& error) {
-            throw UsageError(path + ": " + error.what());
-        }
-        const std::vector<uint8_t> bitmap = MovingAiMapBitmap(map);
-        MemoryFile converted;
-        converted.Write(bitmap.data(), bitmap.size());
-        loaded = Search.LoadMapQuietly(converted.Path(), reason);
-    } else {
+std::string LoadableMapPath(const std::string& path, std::unique_ptr<MemoryFile>& converted) {
+    if (!IsGridMapName(path)) {
         CheckInputFile(path, "map");
-        loaded = Search.LoadMapQuietly(path, reason);
+        return path;
     }
-    if (!loaded) {
+    // Converted in memory: no temporary file that another user could name in
+    // advance, replace or fill.
+    const std::string text = ReadInputFile(path, "map", MAX_GRID_MAP_BYTES);
+    GridMap map;
+    try {
+        map = ParseMovingAiMap(text);
+    } catch (const MapFormatError& error) {
+        throw UsageError(path + ": " + error.what());
+    }
+    const std::vector<uint8_t> bitmap = MovingAiMapBitmap(map);
+    converted = std::make_unique<MemoryFile>();
+    converted->Write(bitmap.data(), bitmap.size());
+    return converted->Path();
+}
+
+void CliSession::LoadMapFile(const std::string& path) {
+    std::unique_ptr<MemoryFile> converted;
+    std::string reason;
+    if (!Search.LoadMapQuietly(LoadableMapPath(path, converted), reason)) {
         throw UsageError("map " + path + ": " + reason);
     }
 }

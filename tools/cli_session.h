@@ -3,9 +3,11 @@
 // needs, the switches at their start-up values, and the map loaded into the
 // program's one search object.
 
+#include <memory>
 #include <string>
 
 #include "search/grid_search.h"
+#include "tools/cli_memory_file.h"
 #include "tools/cli_options.h"
 
 class CliSession {
@@ -20,6 +22,12 @@ class CliSession {
     // at the current CellSize. Throws UsageError when it cannot be read.
     void LoadMapFile(const std::string& path);
 };
+
+// A path the map loader can read for a map named on the command line: the
+// file itself when it is a regular file, or for a grid map file (".map", in
+// any case) its conversion into a bitmap held in memory, which converted
+// keeps. Throws UsageError with the reason when the file cannot be used.
+std::string LoadableMapPath(const std::string& path, std::unique_ptr<MemoryFile>& converted);
 
 // The cell size, weight and switch options shared by the search commands:
 // --cell N, --weight W, --straight, --filter. Call it after making the session,

@@ -19,6 +19,7 @@
 #include "tools/cli_input_file.h"
 #include "tools/cli_memory_file.h"
 #include "tools/cli_options.h"
+#include "tools/cli_session.h"
 
 namespace {
 
@@ -113,12 +114,13 @@ bool IsPngName(const std::string& path) {
 } // namespace
 
 const char* const SNAP_HELP =
-    "usage: brassel-cli snap --out FILE.png [--dir DIR] [EVENT ...]\n"
+    "usage: brassel-cli snap --out FILE.png [--dir DIR] [--map MAP] [EVENT ...]\n"
     "\n"
     "Starts the workbench headless in DIR (default: the current directory, which must hold\n"
     "images/hittest0.bmp), feeds the events as window messages, one per frame, renders until\n"
     "they are worked off, and writes the last presented frame as a PNG (the only format;\n"
-    "FILE must end in .png or have no extension). Events, in order:\n"
+    "FILE must end in .png or have no extension). --map starts on MAP (a map bitmap or a\n"
+    "grid map file) instead of images/hittest0.bmp. Events, in order:\n"
     "  --mouse X,Y    move the mouse to client pixel (X, Y), 0..799, 0..599\n"
     "  --rclick       press the right button at the last mouse position\n"
     "  --key NAME     press a key: F1..F9, Up, Down, Left, Right, Home, End, Esc\n";
@@ -126,6 +128,7 @@ const char* const SNAP_HELP =
 int RunSnap(const std::vector<std::string>& args) {
     Options options(args, {{"--out", true},
                            {"--dir", true},
+                           {"--map", true},
                            {"--mouse", true, true},
                            {"--rclick", false, true},
                            {"--key", true, true}});
@@ -138,6 +141,14 @@ int RunSnap(const std::vector<std::string>& args) {
                          ": snap writes PNG only; the name must end in .png");
     }
     const std::string out = std::filesystem::absolute(outOption).string();
+    // Named from where brassel-cli was started, like --out.
+    std::string mapOption;
+    if (options.Has("--map")) {
+        if (options.Value("--map").empty()) {
+            throw UsageError("--map needs a file name");
+        }
+        mapOption = std::filesystem::absolute(options.Value("--map")).string();
+    }
 
     // Check the whole script before anything runs.
     std::vector<ScriptedEvent> events;
@@ -166,15 +177,21 @@ int RunSnap(const std::vector<std::string>& args) {
     }
 
     // Without its first map the workbench would only show a black frame.
-    try {
-        CheckInputFile(STARTUP_MAP, "start-up map");
-    } catch (const UsageError& error) {
-        throw std::runtime_error(std::string(error.what()) + " (run in a folder holding images/, "
-                                                             "or give --dir)");
+    std::unique_ptr<MemoryFile> converted;
+    std::string firstMap;
+    if (options.Has("--map")) {
+        firstMap = LoadableMapPath(mapOption, converted);
+    } else {
+        try {
+            CheckInputFile(STARTUP_MAP, "start-up map");
+        } catch (const UsageError& error) {
+            throw std::runtime_error(std::string(error.what()) +
+                                     " (run in a folder holding images/, or give --dir or --map)");
+        }
     }
 
     PresentedFrame frame;
-    int exitCode = RunWorkbenchHeadless(events, frame);
+    int exitCode = RunWorkbenchHeadless(events, frame, firstMap);
     if (exitCode != 0) {
         throw std::runtime_error("the workbench did not start");
     }

@@ -166,6 +166,14 @@ TEST(CliHostileInput, EachEndsInItsExitCodeAndOneLineWithTheReason) {
         {"snap without its start-up map",
          "snap --dir " + folder.File("empty") + " --out " + folder.File("frame.png"), 1,
          "start-up map images/hittest0.bmp: No such file or directory"},
+        {"snap without images/ but with --map",
+         "snap --dir " + folder.File("empty") + " --map " + map + " --out " +
+             folder.File("map.png"),
+         0, ""},
+        {"snap with a directory as --map",
+         "snap --dir " + images + " --map " + folder.File("folder.map") + " --out " +
+             folder.File("frame.png"),
+         2, "Is a directory"},
     };
     for (const HostileCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -186,6 +194,7 @@ TEST(CliHostileInput, EachEndsInItsExitCodeAndOneLineWithTheReason) {
     }
     EXPECT_FALSE(std::filesystem::exists(folder.File("x.jpg")));
     EXPECT_FALSE(std::filesystem::exists(folder.File("frame.png")));
+    EXPECT_TRUE(std::filesystem::exists(folder.File("map.png")));
 }
 
 TEST(CliHostileInput, SnapReplacesItsOutputWhole) {
