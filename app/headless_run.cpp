@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/shell.h"
 #include "globals/platform_objects.h"
 #include "platform/presenter.h"
 
@@ -36,7 +37,8 @@ class CapturingPresenter : public Presenter {
 
 } // namespace
 
-int RunWorkbenchHeadless(const std::vector<ScriptedEvent>& events, PresentedFrame& frame) {
+int RunWorkbenchHeadless(const std::vector<ScriptedEvent>& events, PresentedFrame& frame,
+                         const std::string& firstMap) {
     frame = PresentedFrame{};
     SetHeadlessMode(true);
     CapturingPresenter presenter(frame);
@@ -44,8 +46,10 @@ int RunWorkbenchHeadless(const std::vector<ScriptedEvent>& events, PresentedFram
     for (const ScriptedEvent& event : events) {
         PushScriptedMessage(event.message, event.wParam, event.lParam);
     }
+    SetFirstMapFile(firstMap);
     std::string commandLine;
     int exitCode = WinMain(GetModuleHandleA(nullptr), nullptr, commandLine.data(), SW_SHOWDEFAULT);
+    SetFirstMapFile("");
     SetFallbackPresenter(nullptr);
     return exitCode;
 }

@@ -4,6 +4,7 @@
 // as the loop takes them, with every presented frame kept.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/window_system.h"
@@ -21,9 +22,11 @@ struct PresentedFrame {
     UINT height = 0;
 };
 
-// Runs the workbench in the current directory until the script is worked off,
-// then closes its window as a user would. Returns WinMain's exit code; frame
+// Runs the workbench in the current directory, its first map firstMap (the
+// usual one when empty), until the script is worked off, then closes its
+// window as a user would. Returns WinMain's exit code; frame
 // holds the last presented frame (empty when none was presented). Call it at
 // most once per process: a process that opened a real window cannot go
 // headless.
-int RunWorkbenchHeadless(const std::vector<ScriptedEvent>& events, PresentedFrame& frame);
+int RunWorkbenchHeadless(const std::vector<ScriptedEvent>& events, PresentedFrame& frame,
+                         const std::string& firstMap = "");

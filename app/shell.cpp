@@ -21,6 +21,8 @@ constexpr LONG CLIENT_WIDTH = 800;
 constexpr LONG CLIENT_HEIGHT = 600;
 constexpr const char* FIRST_MAP = "images/hittest0.bmp";
 
+std::string FirstMapFile = FIRST_MAP;
+
 } // namespace
 
 void ShutDown() {
@@ -131,6 +133,10 @@ bool InitD3D() {
     return true;
 }
 
+void SetFirstMapFile(const std::string& fileName) {
+    FirstMapFile = fileName.empty() ? FIRST_MAP : fileName;
+}
+
 int WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
     StartPointX = 0.0f;
     StartPointY = 0.0f;
@@ -142,7 +148,7 @@ int WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
     CounterFrequency = frequency.QuadPart;
-    MapFileName = FIRST_MAP;
+    MapFileName = FirstMapFile;
     Search.LoadMap(MapFileName);
     SetPointAndLineVertices();
 

@@ -2,6 +2,8 @@
 // The shell: the window, the device and the overlay font, the main loop, and
 // the window procedure that turns keys and mouse messages into settings.
 
+#include <string>
+
 #include "platform/window_system.h"
 
 // The map file name of a map number: "images/hittest<N>.bmp".
@@ -27,6 +29,10 @@ bool InitD3D();
 // before the device, then the window and its class. Safe to call whatever
 // start-up got as far as.
 void ShutDown();
+
+// The map WinMain loads first: images/hittest0.bmp, unless a headless run
+// asks for another; an empty name brings the default back.
+void SetFirstMapFile(const std::string& fileName);
 
 LRESULT WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

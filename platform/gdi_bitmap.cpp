@@ -4,7 +4,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/data_path.h"
 #include "platform/internal/bmp_decode.h"
@@ -14,33 +17,44 @@ namespace {
 
 // The largest file worth reading: the biggest bitmap we accept, uncompressed
 // at 32 bits per pixel, with room for its headers.
-constexpr long MAX_FILE_BYTES = static_cast<long>(BMP_MAX_PIXELS * 4 + 4096);
+constexpr off_t MAX_FILE_BYTES = static_cast<off_t>(BMP_MAX_PIXELS * 4 + 4096);
 
 thread_local std::string LastLoadError;
 
+// Reads a regular file whole. The open does not wait on a FIFO, and what is
+// not a regular file (a directory, a device, a FIFO) is refused by name.
 bool ReadWholeFile(const char* name, std::vector<unsigned char>& bytes, std::string& error) {
-    std::FILE* file = std::fopen(name, "rb");
-    if (file == nullptr) {
+    int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         error = std::strerror(errno);
         return false;
     }
+    struct stat status {};
     bool ok = false;
-    long length = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        length = std::ftell(file);
-    }
-    if (length < 0 || std::fseek(file, 0, SEEK_SET) != 0) {
-        error = "cannot read file";
-    } else if (length > MAX_FILE_BYTES) {
+    if (::fstat(fd, &status) != 0) {
+        error = std::strerror(errno);
+    } else if (!S_ISREG(status.st_mode)) {
+        error = S_ISDIR(status.st_mode) ? std::strerror(EISDIR) : "not a regular file";
+    } else if (status.st_size > MAX_FILE_BYTES) {
         error = "file too large for a bitmap";
     } else {
-        bytes.resize(static_cast<size_t>(length));
-        ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-        if (!ok) {
-            error = "cannot read file";
+        bytes.resize(static_cast<size_t>(status.st_size));
+        size_t done = 0;
+        ok = true;
+        while (ok && done < bytes.size()) {
+            ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                error = n < 0 ? std::strerror(errno) : "cannot read file";
+                ok = false;
+            } else {
+                done += static_cast<size_t>(n);
+            }
         }
     }
-    std::fclose(file);
+    ::close(fd);
     return ok;
 }
 

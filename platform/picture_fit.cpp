@@ -14,10 +14,17 @@ PictureFit FitPicture(int pictureWidth, int pictureHeight, int outputWidth, int 
     fit.outputWidth = outputWidth;
     fit.outputHeight = outputHeight;
 
+    // The largest whole factor that fits keeps every picture pixel a sharp
+    // square of one colour. Only an output smaller than the picture scales
+    // by a fraction, keeping the aspect.
+    int64_t factor = std::min(outputWidth / pictureWidth, outputHeight / pictureHeight);
     // Compare the aspects in 64-bit integers so an exact fit stays exact.
     int64_t width = outputWidth;
     int64_t height = outputHeight;
-    if (int64_t{outputWidth} * pictureHeight <= int64_t{outputHeight} * pictureWidth) {
+    if (factor >= 1) {
+        width = int64_t{pictureWidth} * factor;
+        height = int64_t{pictureHeight} * factor;
+    } else if (int64_t{outputWidth} * pictureHeight <= int64_t{outputHeight} * pictureWidth) {
         height = (int64_t{outputWidth} * pictureHeight * 2 + pictureWidth) / (2 * pictureWidth);
     } else {
         width = (int64_t{outputHeight} * pictureWidth * 2 + pictureHeight) / (2 * pictureHeight);

@@ -98,6 +98,9 @@ class GridSearch {
     // the map picture. A file that cannot be read blocks every cell and leaves
     // no picture, and says why on standard error.
     void LoadMap(std::string fileName);
+    // LoadMap without the message: false, with the reason, when the file gave
+    // no bitmap (every cell is then blocked, as with LoadMap).
+    bool LoadMapQuietly(const std::string& fileName, std::string& reason);
     // True when the map pixel is anything but pure black.
     bool IsPixelSet(int32_t x, int32_t y);
     // Releases the device context, bitmap and picture of the last load.

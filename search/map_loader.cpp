@@ -19,8 +19,8 @@ RECT MapCopyRect = {};
 
 namespace {
 
-// Says on standard error why a map file gave no bitmap.
-void ReportUnreadableMap(const std::string& fileName) {
+// Why a map file gave no bitmap.
+std::string UnreadableMapReason(const std::string& fileName) {
     std::string reason;
     if (FILE* file = std::fopen(fileName.c_str(), "rb")) {
         std::fclose(file);
@@ -31,8 +31,7 @@ void ReportUnreadableMap(const std::string& fileName) {
     } else {
         reason = std::strerror(errno);
     }
-    std::fprintf(stderr, "brassel: cannot load map %s: %s; every cell is blocked\n",
-                 fileName.c_str(), reason.c_str());
+    return reason;
 }
 
 } // namespace
@@ -57,6 +56,15 @@ void GridSearch::ReleaseMap() {
 }
 
 void GridSearch::LoadMap(std::string fileName) {
+    std::string reason;
+    if (!LoadMapQuietly(fileName, reason)) {
+        std::fprintf(stderr, "brassel: cannot load map %s: %s; every cell is blocked\n",
+                     fileName.c_str(), reason.c_str());
+    }
+}
+
+bool GridSearch::LoadMapQuietly(const std::string& fileName, std::string& reason) {
+    reason.clear();
     // Nothing uses the earlier load's objects once a new load replaces them.
     ReleaseMap();
 
@@ -65,11 +73,12 @@ void GridSearch::LoadMap(std::string fileName) {
         LoadImageA(nullptr, fileName.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
     if (MapBitmap != nullptr) {
         SelectObject(MapDC, MapBitmap);
-        MapSurface = LoadImageSurface(D3DDevice, fileName.c_str(), DisplayMode.Format);
+        // The picture comes from the bitmap just decoded, not from the file again.
+        MapSurface = MakeImageSurface(D3DDevice, MapDC, MapBitmap, DisplayMode.Format);
     } else {
         // With no bitmap selected every pixel reads as invalid, which is not
         // black, so the classification below blocks every cell.
-        ReportUnreadableMap(fileName);
+        reason = UnreadableMapReason(fileName);
     }
     MapCopyRect = {0, 0, static_cast<LONG>(GRID_COLUMNS), static_cast<LONG>(GRID_ROWS)};
 
@@ -87,4 +96,5 @@ void GridSearch::LoadMap(std::string fileName) {
             }
         }
     }
+    return MapBitmap != nullptr;
 }

@@ -89,53 +89,61 @@ IDirect3DSurface8* LoadImageSurface(IDirect3DDevice8* device, const char* fileNa
     HDC deviceContext = CreateCompatibleDC(nullptr);
     HBITMAP bitmap =
         static_cast<HBITMAP>(LoadImageA(nullptr, fileName, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
-    BITMAP bmp{};
     IDirect3DSurface8* pSurface = nullptr;
-    // Without a bitmap there is no size to make a surface from.
-    if (bitmap != nullptr && GetObjectA(bitmap, 24, &bmp) > 0) {
+    if (bitmap != nullptr) {
         HGDIOBJ previous = SelectObject(deviceContext, bitmap);
-        if (FAILED(device->CreateImageSurface(static_cast<UINT>(bmp.bmWidth),
-                                              static_cast<UINT>(bmp.bmHeight), format,
-                                              &pSurface))) {
-            pSurface = nullptr;
-        }
-
-        // The shifts and the pixel size are the same for every pixel.
-        const UINT redBits = FormatRedBits(format);
-        const UINT greenBits = FormatGreenBits(format);
-        const UINT blueBits = FormatBlueBits(format);
-        const PixelPacking packing{8 - redBits, 8 - greenBits, 8 - blueBits, greenBits + blueBits,
-                                   blueBits};
-        const UINT bytesPerPixel =
-            (FormatUnusedBits(format) + FormatAlphaBits(format) + redBits + greenBits + blueBits) /
-            8;
-
-        D3DLOCKED_RECT lockrect{};
-        if (pSurface != nullptr && SUCCEEDED(pSurface->LockRect(&lockrect, nullptr, 0))) {
-            // A format outside the table has no bytes per pixel: every pixel is
-            // still read, and nothing is written.
-            switch (bytesPerPixel) {
-            case 1:
-                PackPixels<1>(deviceContext, bmp, lockrect, packing);
-                break;
-            case 2:
-                PackPixels<2>(deviceContext, bmp, lockrect, packing);
-                break;
-            case 3:
-                PackPixels<3>(deviceContext, bmp, lockrect, packing);
-                break;
-            case 4:
-                PackPixels<4>(deviceContext, bmp, lockrect, packing);
-                break;
-            default:
-                PackPixels<0>(deviceContext, bmp, lockrect, packing);
-                break;
-            }
-            pSurface->UnlockRect();
-        }
+        pSurface = MakeImageSurface(device, deviceContext, bitmap, format);
         SelectObject(deviceContext, previous);
         DeleteObject(bitmap);
     }
     DeleteDC(deviceContext);
+    return pSurface;
+}
+
+IDirect3DSurface8* MakeImageSurface(IDirect3DDevice8* device, HDC deviceContext, HBITMAP bitmap,
+                                    D3DFORMAT format) {
+    BITMAP bmp{};
+    IDirect3DSurface8* pSurface = nullptr;
+    // Without a bitmap there is no size to make a surface from.
+    if (device == nullptr || bitmap == nullptr || GetObjectA(bitmap, 24, &bmp) <= 0) {
+        return nullptr;
+    }
+    if (FAILED(device->CreateImageSurface(static_cast<UINT>(bmp.bmWidth),
+                                          static_cast<UINT>(bmp.bmHeight), format, &pSurface))) {
+        pSurface = nullptr;
+    }
+
+    // The shifts and the pixel size are the same for every pixel.
+    const UINT redBits = FormatRedBits(format);
+    const UINT greenBits = FormatGreenBits(format);
+    const UINT blueBits = FormatBlueBits(format);
+    const PixelPacking packing{8 - redBits, 8 - greenBits, 8 - blueBits, greenBits + blueBits,
+                               blueBits};
+    const UINT bytesPerPixel =
+        (FormatUnusedBits(format) + FormatAlphaBits(format) + redBits + greenBits + blueBits) / 8;
+
+    D3DLOCKED_RECT lockrect{};
+    if (pSurface != nullptr && SUCCEEDED(pSurface->LockRect(&lockrect, nullptr, 0))) {
+        // A format outside the table has no bytes per pixel: every pixel is
+        // still read, and nothing is written.
+        switch (bytesPerPixel) {
+        case 1:
+            PackPixels<1>(deviceContext, bmp, lockrect, packing);
+            break;
+        case 2:
+            PackPixels<2>(deviceContext, bmp, lockrect, packing);
+            break;
+        case 3:
+            PackPixels<3>(deviceContext, bmp, lockrect, packing);
+            break;
+        case 4:
+            PackPixels<4>(deviceContext, bmp, lockrect, packing);
+            break;
+        default:
+            PackPixels<0>(deviceContext, bmp, lockrect, packing);
+            break;
+        }
+        pSurface->UnlockRect();
+    }
     return pSurface;
 }

@@ -17,3 +17,8 @@ UINT FormatUnusedBits(D3DFORMAT format);
 // packer does not know gives a surface whose pixels are left as created.
 IDirect3DSurface8* LoadImageSurface(IDirect3DDevice8* device, const char* fileName,
                                     D3DFORMAT format);
+
+// The same surface made from a bitmap already loaded and selected into the
+// device context, so a map load decodes its file once.
+IDirect3DSurface8* MakeImageSurface(IDirect3DDevice8* device, HDC deviceContext, HBITMAP bitmap,
+                                    D3DFORMAT format);

@@ -5,27 +5,21 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "globals/settings.h"
 #include "platform/gdi.h"
 #include "search/grid_search.h"
 #include "tools/cli_commands.h"
+#include "tools/cli_input_file.h"
 #include "tools/cli_session.h"
 #include "tools/scenario_file.h"
 
 namespace {
 
 std::vector<Scenario> ReadScenarioFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        throw UsageError("cannot open scenario file " + path);
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
+    const std::string text = ReadInputFile(path, "scenario file", MAX_SCENARIO_BYTES);
     try {
-        return ParseScenarios(text.str());
+        return ParseScenarios(text);
     } catch (const ScenarioFormatError& error) {
         throw UsageError(path + ": " + error.what());
     }

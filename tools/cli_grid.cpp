@@ -9,7 +9,7 @@
 #include "tools/movingai_map.h"
 
 const char* const GRID_HELP =
-    "usage: brassel-cli grid --map FILE [--cell N]\n"
+    "usage: brassel-cli grid --map FILE [--cell N]   (N from 1 to 600)\n"
     "\n"
     "Prints the occupancy grid of the active region (800/N x 600/N cells) in the grid map\n"
     "text format: type octile, height, width, map, then rows of '.' (free) and '@' (blocked).\n";
@@ -17,6 +17,11 @@ const char* const GRID_HELP =
 int RunGrid(const std::vector<std::string>& args) {
     Options options(args, {{"--map", true}, {"--cell", true}});
     const std::string& map = options.Value("--map");
+    // A grid map file has at least one row, and the grid's rows are 600 / N.
+    if (CellSizeOption(options) > GRID_ROWS) {
+        throw UsageError("--cell " + options.Value("--cell") + " leaves no rows (600 / N is 0); " +
+                         "grid takes --cell 1 to 600");
+    }
     CliSession session;
     ApplySearchOptions(options);
     session.LoadMapFile(map);

@@ -9,6 +9,7 @@
 
 #include "tools/cli_commands.h"
 #include "tools/cli_options.h"
+#include "tools/message_text.h"
 
 namespace {
 
@@ -55,14 +56,18 @@ int main(int argc, char** argv) {
         try {
             return command.run(args);
         } catch (const UsageError& error) {
-            std::fprintf(stderr, "brassel-cli %s: %s\n", command.name, error.what());
+            // Messages echo names and text from the input: one line, whatever they hold.
+            std::fprintf(stderr, "brassel-cli %s: %s\n", command.name,
+                         EscapeControlBytes(error.what()).c_str());
             return 2;
         } catch (const std::exception& error) {
-            std::fprintf(stderr, "brassel-cli %s: %s\n", command.name, error.what());
+            std::fprintf(stderr, "brassel-cli %s: %s\n", command.name,
+                         EscapeControlBytes(error.what()).c_str());
             return 1;
         }
     }
-    std::fprintf(stderr, "brassel-cli: unknown command '%s'\n", argv[1]);
+    std::fprintf(stderr, "brassel-cli: unknown command '%s'\n",
+                 EscapeControlBytes(Excerpt(argv[1])).c_str());
     PrintUsage(stderr);
     return 2;
 }

@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <charconv>
 
+#include "tools/message_text.h"
+
 Options::Options(const std::vector<std::string>& args, const std::vector<OptionSpec>& known) {
     for (size_t i = 0; i < args.size(); i++) {
         const std::string& arg = args[i];
         auto option = std::find_if(known.begin(), known.end(),
                                    [&](const OptionSpec& s) { return s.name == arg; });
         if (option == known.end()) {
-            throw UsageError(arg.rfind("--", 0) == 0 ? "unknown option " + arg
-                                                     : "unexpected argument " + arg);
+            throw UsageError(arg.rfind("--", 0) == 0 ? "unknown option " + Excerpt(arg)
+                                                     : "unexpected argument " + Excerpt(arg));
         }
         if (!option->repeatable && Has(arg)) {
             throw UsageError(arg + " given twice");
@@ -46,7 +48,7 @@ uint32_t ParseNumber(const std::string& text, const std::string& what, uint32_t 
     auto [stop, error] = std::from_chars(text.data(), end, value);
     if (text.empty() || error != std::errc() || stop != end || value < min || value > max) {
         throw UsageError(what + " must be a whole number from " + std::to_string(min) + " to " +
-                         std::to_string(max) + ", not '" + text + "'");
+                         std::to_string(max) + ", not '" + Excerpt(text) + "'");
     }
     return value;
 }
@@ -55,7 +57,7 @@ std::pair<uint32_t, uint32_t> ParsePair(const std::string& text, const std::stri
                                         uint32_t maxX, uint32_t maxY) {
     size_t comma = text.find(',');
     if (comma == std::string::npos) {
-        throw UsageError(what + " must be X,Y, not '" + text + "'");
+        throw UsageError(what + " must be X,Y, not '" + Excerpt(text) + "'");
     }
     return {ParseNumber(text.substr(0, comma), what + " x", 0, maxX),
             ParseNumber(text.substr(comma + 1), what + " y", 0, maxY)};

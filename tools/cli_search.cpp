@@ -3,12 +3,12 @@
 // object per search.
 
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include "globals/settings.h"
 #include "search/grid_search.h"
 #include "tools/cli_commands.h"
+#include "tools/cli_input_file.h"
 #include "tools/cli_session.h"
 
 namespace {
@@ -17,17 +17,42 @@ struct Query {
     uint32_t sx, sy, gx, gy;
 };
 
-// Every query of a file, checked before any search runs so bad input prints nothing else.
-std::vector<Query> ReadQueries(const std::string& path) {
-    std::ifstream file(path);
-    if (!file) {
-        throw UsageError("cannot open queries file " + path);
+// Far longer than any query line.
+constexpr size_t MAX_QUERY_LINE_BYTES = 1024;
+
+// The last cell the workbench's mouse can reach at a cell size: the last
+// pixel's cell, one past the active region when the cell size leaves a
+// remainder.
+uint32_t LastColumn(uint32_t cellSize) {
+    return (GRID_COLUMNS - 1) / cellSize;
+}
+uint32_t LastRow(uint32_t cellSize) {
+    return (GRID_ROWS - 1) / cellSize;
+}
+
+// A cell given as X and Y, refused beyond what the workbench can pick.
+void CheckCell(uint32_t x, uint32_t y, const std::string& what, uint32_t cellSize) {
+    if (x > LastColumn(cellSize) || y > LastRow(cellSize)) {
+        throw UsageError(what + " " + std::to_string(x) + "," + std::to_string(y) +
+                         " is outside the grid at cell size " + std::to_string(cellSize) +
+                         ": columns 0 to " + std::to_string(LastColumn(cellSize)) + ", rows 0 to " +
+                         std::to_string(LastRow(cellSize)));
     }
+}
+
+// Every query of a file ("-": standard input), checked before any search runs
+// so bad input prints nothing else.
+std::vector<Query> ReadQueries(const std::string& path, uint32_t cellSize) {
+    std::istringstream file(ReadInputFile(path, "queries file", MAX_QUERIES_BYTES, true));
     std::vector<Query> queries;
     std::string line;
     for (int number = 1; std::getline(file, line); number++) {
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
+        }
+        if (line.size() > MAX_QUERY_LINE_BYTES) {
+            throw UsageError(path + ": line " + std::to_string(number) + ": longer than " +
+                             std::to_string(MAX_QUERY_LINE_BYTES) + " bytes");
         }
         if (line.find_first_not_of(" \t") == std::string::npos ||
             line[line.find_first_not_of(" \t")] == '#') {
@@ -41,10 +66,13 @@ std::vector<Query> ReadQueries(const std::string& path) {
                              ": expected four numbers 'sx sy gx gy'");
         }
         const std::string where = path + ": line " + std::to_string(number) + ":";
-        queries.push_back({ParseNumber(text[0], where + " sx", 0, GRID_COLUMNS - 1),
-                           ParseNumber(text[1], where + " sy", 0, GRID_ROWS - 1),
-                           ParseNumber(text[2], where + " gx", 0, GRID_COLUMNS - 1),
-                           ParseNumber(text[3], where + " gy", 0, GRID_ROWS - 1)});
+        Query query{ParseNumber(text[0], where + " sx", 0, GRID_COLUMNS - 1),
+                    ParseNumber(text[1], where + " sy", 0, GRID_ROWS - 1),
+                    ParseNumber(text[2], where + " gx", 0, GRID_COLUMNS - 1),
+                    ParseNumber(text[3], where + " gy", 0, GRID_ROWS - 1)};
+        CheckCell(query.sx, query.sy, where + " start", cellSize);
+        CheckCell(query.gx, query.gy, where + " goal", cellSize);
+        queries.push_back(query);
     }
     return queries;
 }
@@ -80,8 +108,10 @@ const char* const SEARCH_HELP =
     "  --weight W     heuristic weight, 0 to 10 (default 0)\n"
     "  --straight     stop when the goal is in straight-line sight\n"
     "  --filter       thin the found path\n"
-    "  --start X,Y    start cell; --goal X,Y goal cell (0..799, 0..599)\n"
-    "  --queries FILE one query per line: 'sx sy gx gy'; blank lines and # comments skipped\n"
+    "  --start X,Y    start cell; --goal X,Y goal cell: columns 0 to 799/N, rows 0 to\n"
+    "                 599/N, the cells the workbench's mouse can reach\n"
+    "  --queries FILE one query per line: 'sx sy gx gy'; blank lines and # comments skipped;\n"
+    "                 '-' reads standard input\n"
     "Prints one JSON object per search: start, goal, status (found, no_path, blocked,\n"
     "pool_exhausted), path (goal first, as the renderer reads it), visited, expanded, open,\n"
     "time_s.\n";
@@ -96,16 +126,19 @@ int RunSearch(const std::vector<std::string>& args) {
                            {"--goal", true},
                            {"--queries", true}});
     const std::string& map = options.Value("--map");
+    const uint32_t cellSize = CellSizeOption(options);
     std::vector<Query> queries;
     if (options.Has("--queries")) {
         if (options.Has("--start") || options.Has("--goal")) {
             throw UsageError("give either --start and --goal, or --queries");
         }
-        queries = ReadQueries(options.Value("--queries"));
+        queries = ReadQueries(options.Value("--queries"), cellSize);
     } else {
         auto start =
             ParsePair(options.Value("--start"), "--start", GRID_COLUMNS - 1, GRID_ROWS - 1);
         auto goal = ParsePair(options.Value("--goal"), "--goal", GRID_COLUMNS - 1, GRID_ROWS - 1);
+        CheckCell(start.first, start.second, "--start", cellSize);
+        CheckCell(goal.first, goal.second, "--goal", cellSize);
         queries.push_back({start.first, start.second, goal.first, goal.second});
     }
     CliSession session;

@@ -1,15 +1,11 @@
 #include "tools/cli_session.h"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <unistd.h>
-
 #include "app/shell.h"
 #include "globals/settings.h"
 #include "platform/data_path.h"
 #include "platform/perf_counter.h"
 #include "search/grid_search.h"
+#include "tools/cli_input_file.h"
 #include "tools/movingai_map.h"
 
 CliSession::CliSession() {
@@ -43,45 +39,43 @@ const char* OutcomeWord(SearchOutcome outcome) {
     return "blocked";
 }
 
+std::string LoadableMapPath(const std::string& path, std::unique_ptr<MemoryFile>& converted) {
+    if (!IsGridMapName(path)) {
+        CheckInputFile(path, "map");
+        return path;
+    }
+    // Converted in memory: no temporary file that another user could name in
+    // advance, replace or fill.
+    const std::string text = ReadInputFile(path, "map", MAX_GRID_MAP_BYTES);
+    GridMap map;
+    try {
+        map = ParseMovingAiMap(text);
+    } catch (const MapFormatError& error) {
+        throw UsageError(path + ": " + error.what());
+    }
+    const std::vector<uint8_t> bitmap = MovingAiMapBitmap(map);
+    converted = std::make_unique<MemoryFile>();
+    converted->Write(bitmap.data(), bitmap.size());
+    return converted->Path();
+}
+
 void CliSession::LoadMapFile(const std::string& path) {
     // A relative name the working directory lacks is looked up where the
     // program's own maps are, so "images/hittest1.bmp" works from any folder.
     const std::string found = ResolveDataPath(path.c_str());
-    std::ifstream file(found, std::ios::binary);
-    if (!file) {
-        throw UsageError("cannot open map " + path);
-    }
-    std::string bitmapPath = found;
-    std::filesystem::path converted;
-    if (std::filesystem::path(path).extension() == ".map") {
-        std::ostringstream text;
-        text << file.rdbuf();
-        GridMap map;
-        try {
-            map = ParseMovingAiMap(text.str());
-        } catch (const MapFormatError& error) {
-            throw UsageError(path + ": " + error.what());
-        }
-        std::vector<uint8_t> bitmap = MovingAiMapBitmap(map);
-        converted = std::filesystem::temp_directory_path() /
-                    ("brassel-cli-" + std::to_string(::getpid()) + ".bmp");
-        std::ofstream(converted, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bitmap.data()), std::streamsize(bitmap.size()));
-        bitmapPath = converted.string();
-    }
-    Search.LoadMap(bitmapPath);
-    if (!converted.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove(converted, ignored);
-    }
-    if (Search.MapBitmap == nullptr) {
-        // The loader has said why on standard error.
-        throw UsageError("map " + path + " is not a readable bitmap");
+    std::unique_ptr<MemoryFile> converted;
+    std::string reason;
+    if (!Search.LoadMapQuietly(LoadableMapPath(found, converted), reason)) {
+        throw UsageError("map " + path + ": " + reason);
     }
 }
 
+uint32_t CellSizeOption(const Options& options) {
+    return options.Has("--cell") ? ParseNumber(options.Value("--cell"), "--cell", 1, 800) : 10;
+}
+
 void ApplySearchOptions(const Options& options) {
-    CellSize = options.Has("--cell") ? ParseNumber(options.Value("--cell"), "--cell", 1, 800) : 10;
+    CellSize = CellSizeOption(options);
     HeuristicWeight =
         options.Has("--weight") ? ParseNumber(options.Value("--weight"), "--weight", 0, 10) : 0;
     UseStraightLineCheck = options.Has("--straight") ? SWITCH_ON : SWITCH_OFF;

@@ -2,15 +2,25 @@
 // message per frame as the main loop takes them; the last presented frame is
 // written as a PNG.
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "app/headless_run.h"
+#include "platform/data_path.h"
 #include "platform/png_file.h"
 #include "platform/window_system.h"
 #include "tools/cli_commands.h"
+#include "tools/cli_input_file.h"
+#include "tools/cli_memory_file.h"
 #include "tools/cli_options.h"
+#include "tools/cli_session.h"
 
 namespace {
 
@@ -21,14 +31,97 @@ const std::map<std::string, WPARAM> KEY_NAMES = {
     {"Right", VK_RIGHT}, {"Home", VK_HOME}, {"End", VK_END},   {"Esc", VK_ESCAPE},
 };
 
+// The map the workbench loads first, relative to the folder it runs in.
+constexpr const char* STARTUP_MAP = "images/hittest0.bmp";
+
+// Writes every byte to fd; false with errno set when any is not written.
+bool WriteAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            if (n == 0) {
+                errno = EIO;
+            }
+            return false;
+        }
+        done += size_t(n);
+    }
+    return true;
+}
+
+[[noreturn]] void CannotWrite(const std::string& path, int error) {
+    throw std::runtime_error("cannot write " + path + ": " + std::strerror(error));
+}
+
+// Puts the bytes in the file at path, every write checked. A regular file (or
+// a new one) is written beside it under a private name, flushed to the disk
+// and then renamed over it, so a failed write leaves the old file as it was
+// and no partial picture; anything else (a device, a pipe) is written as it is.
+void WriteOutputFile(const std::string& path, const std::string& bytes) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            CannotWrite(path, errno);
+        }
+        bool written = WriteAll(fd, bytes);
+        int error = errno;
+        if (::close(fd) != 0 && written) {
+            written = false;
+            error = errno;
+        }
+        if (!written) {
+            CannotWrite(path, error);
+        }
+        return;
+    }
+    std::string temporary = path + ".XXXXXX";
+    int fd = ::mkstemp(temporary.data());
+    if (fd < 0) {
+        CannotWrite(path, errno);
+    }
+    bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    int error = errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    // mkstemp makes the file for its owner alone; a picture is for everyone to read.
+    if (written &&
+        (::chmod(temporary.c_str(), 0644) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0)) {
+        written = false;
+        error = errno;
+    }
+    if (!written) {
+        ::unlink(temporary.c_str());
+        CannotWrite(path, error);
+    }
+}
+
+// True when the name ends in ".png" in any case, or has no extension at all
+// (a device such as /dev/stdout): the names snap can write its PNG to.
+bool IsPngName(const std::string& path) {
+    std::string extension = std::filesystem::path(path).extension().string();
+    for (char& c : extension) {
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    return extension.empty() || extension == ".png";
+}
+
 } // namespace
 
 const char* const SNAP_HELP =
-    "usage: brassel-cli snap --out FILE.png [--dir DIR] [EVENT ...]\n"
+    "usage: brassel-cli snap --out FILE.png [--dir DIR] [--map MAP] [EVENT ...]\n"
     "\n"
     "Starts the workbench headless in DIR (default: the current directory; its images/ maps,\n"
     "else the installed ones), feeds the events as window messages, one per frame, renders\n"
-    "until they are worked off, and writes the last presented frame as a PNG. Events, in order:\n"
+    "until they are worked off, and writes the last presented frame as a PNG (the only format;\n"
+    "FILE must end in .png or have no extension). --map starts on MAP (a map bitmap or a\n"
+    "grid map file) instead of images/hittest0.bmp. Events, in order:\n"
     "  --mouse X,Y    move the mouse to client pixel (X, Y), 0..799, 0..599\n"
     "  --rclick       press the right button at the last mouse position\n"
     "  --key NAME     press a key: F1..F9, Up, Down, Left, Right, Home, End, Esc\n";
@@ -36,10 +129,27 @@ const char* const SNAP_HELP =
 int RunSnap(const std::vector<std::string>& args) {
     Options options(args, {{"--out", true},
                            {"--dir", true},
+                           {"--map", true},
                            {"--mouse", true, true},
                            {"--rclick", false, true},
                            {"--key", true, true}});
-    const std::string out = std::filesystem::absolute(options.Value("--out")).string();
+    const std::string& outOption = options.Value("--out");
+    if (outOption.empty()) {
+        throw UsageError("--out needs a file name");
+    }
+    if (!IsPngName(outOption)) {
+        throw UsageError("--out " + outOption +
+                         ": snap writes PNG only; the name must end in .png");
+    }
+    const std::string out = std::filesystem::absolute(outOption).string();
+    // Named from where brassel-cli was started, like --out.
+    std::string mapOption;
+    if (options.Has("--map")) {
+        if (options.Value("--map").empty()) {
+            throw UsageError("--map needs a file name");
+        }
+        mapOption = std::filesystem::absolute(options.Value("--map")).string();
+    }
 
     // Check the whole script before anything runs.
     std::vector<ScriptedEvent> events;
@@ -67,17 +177,40 @@ int RunSnap(const std::vector<std::string>& args) {
         }
     }
 
+    // Without its first map the workbench would only show a black frame.
+    std::unique_ptr<MemoryFile> converted;
+    std::string firstMap;
+    if (options.Has("--map")) {
+        firstMap = LoadableMapPath(mapOption, converted);
+    } else {
+        try {
+            CheckInputFile(ResolveDataPath(STARTUP_MAP), "start-up map");
+        } catch (const UsageError& error) {
+            throw std::runtime_error(std::string(error.what()) +
+                                     " (run in a folder holding images/, or give --dir or --map)");
+        }
+    }
+
     PresentedFrame frame;
-    int exitCode = RunWorkbenchHeadless(events, frame);
+    int exitCode = RunWorkbenchHeadless(events, frame, firstMap);
     if (exitCode != 0) {
         throw std::runtime_error("the workbench did not start");
     }
     if (frame.pixels.empty()) {
         throw std::runtime_error("no frame was presented");
     }
+    // The picture is made in memory and written here, so every write of
+    // the file itself is checked and its failure reported with the reason.
+    MemoryFile picture;
+    errno = 0;
     if (!WritePixelsPng(frame.pixels.data(), frame.width, frame.height,
-                        frame.width * sizeof(uint32_t), out.c_str())) {
-        throw std::runtime_error("cannot write " + out);
+                        frame.width * sizeof(uint32_t), picture.Path().c_str())) {
+        CannotWrite(out, errno != 0 ? errno : EIO);
     }
+    const std::string bytes = picture.ReadAll();
+    if (bytes.empty()) {
+        CannotWrite(out, EIO);
+    }
+    WriteOutputFile(out, bytes);
     return 0;
 }

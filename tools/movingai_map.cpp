@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "tools/bmp_rle8.h"
+#include "tools/message_text.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ uint32_t HeaderNumber(const std::vector<std::string>& lines, size_t index,
     const std::string prefix = name + " ";
     uint32_t value = 0;
     if (line.rfind(prefix, 0) != 0) {
-        Fail(index, "expected '" + name + " N', found '" + line + "'");
+        Fail(index, "expected '" + name + " N', found '" + Excerpt(line) + "'");
     }
     const char* begin = line.data() + prefix.size();
     const char* end = line.data() + line.size();

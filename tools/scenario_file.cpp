@@ -4,7 +4,12 @@
 #include <cmath>
 #include <sstream>
 
+#include "tools/message_text.h"
+
 namespace {
+
+// Far longer than any problem line; a longer one is not a scenario file.
+constexpr size_t MAX_LINE_BYTES = 4096;
 
 [[noreturn]] void Fail(uint32_t line, const std::string& what) {
     throw ScenarioFormatError("line " + std::to_string(line) + ": " + what);
@@ -40,7 +45,7 @@ uint32_t WholeNumber(const std::string& text, uint32_t line, const char* what) {
     const char* end = text.data() + text.size();
     auto [stop, error] = std::from_chars(text.data(), end, value);
     if (text.empty() || error != std::errc() || stop != end) {
-        Fail(line, std::string(what) + " must be a whole number, not '" + text + "'");
+        Fail(line, std::string(what) + " must be a whole number, not '" + Excerpt(text) + "'");
     }
     return value;
 }
@@ -50,7 +55,7 @@ double Length(const std::string& text, uint32_t line) {
     const char* end = text.data() + text.size();
     auto [stop, error] = std::from_chars(text.data(), end, value);
     if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value) || value < 0) {
-        Fail(line, "optimal length must be a number of at least 0, not '" + text + "'");
+        Fail(line, "optimal length must be a number of at least 0, not '" + Excerpt(text) + "'");
     }
     return value;
 }
@@ -67,6 +72,9 @@ std::vector<Scenario> ParseScenarios(const std::string& text) {
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
+        if (line.size() > MAX_LINE_BYTES) {
+            Fail(number, "line longer than " + std::to_string(MAX_LINE_BYTES) + " bytes");
+        }
         if (line.find_first_not_of(" \t") == std::string::npos) {
             continue;
         }
@@ -74,7 +82,7 @@ std::vector<Scenario> ParseScenarios(const std::string& text) {
         if (!versionSeen) {
             if (fields.size() != 2 || fields[0] != "version" ||
                 (fields[1] != "1" && fields[1] != "1.0")) {
-                Fail(number, "expected 'version 1', found '" + line + "'");
+                Fail(number, "expected 'version 1', found '" + Excerpt(line) + "'");
             }
             versionSeen = true;
             continue;

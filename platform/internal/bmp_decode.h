@@ -8,9 +8,13 @@
 
 #include "platform/win_types.h"
 
-// Larger files are refused before any pixel memory is taken.
+// Larger pictures are refused from their header, before any pixel memory is
+// taken. 2^23 pixels (4096 x 2048, for instance) keep a whole map load under
+// 128 MiB: the file read whole (up to 4 bytes a pixel), the decoded pixels
+// (4), and the map picture made from them (4), with room for the decoder's
+// own working copy.
 constexpr LONG BMP_MAX_SIDE = 16384;
-constexpr size_t BMP_MAX_PIXELS = size_t{1} << 26;
+constexpr size_t BMP_MAX_PIXELS = size_t{1} << 23;
 
 struct DecodedBmp {
     LONG width = 0;

@@ -1,8 +1,10 @@
 #pragma once
 // Where a presented picture lies in a window, and which picture pixel a mouse
-// position falls on. A picture is scaled to fill the window as far as its
-// aspect allows and centred; the rest stays black. A picture of the window's
-// own size lies exactly on it, one pixel to one pixel.
+// position falls on. A picture is scaled by the largest whole factor that fits
+// the window (so its pixels stay sharp squares) and centred; the rest stays
+// black. Only a window smaller than the picture scales it down by a fraction,
+// keeping its aspect. A picture of the window's own size lies exactly on it,
+// one pixel to one pixel.
 
 #include "platform/win_types.h"
 

@@ -70,8 +70,43 @@ bool TakeScripted(MSG* message, HWND window, UINT filterMin, UINT filterMax, boo
     return false;
 }
 
+// The platform's key code of a keypad key: with NumLock off the keypad's
+// arrows, Home, End and the rest give the same codes as the main ones; with it
+// on, the digits give the keypad's own digit codes. 0 for other keys.
+WPARAM KeypadKeyOf(SDL_Scancode key, bool numLock) {
+    constexpr WPARAM VK_NUMPAD0 = 0x60; // the digits follow in order
+    constexpr WPARAM VK_DECIMAL = 0x6E;
+    // Navigation codes without a name here: 0x21 Page Up, 0x22 Page Down,
+    // 0x2D Insert, 0x2E Delete, 0x0C the keypad's centre key.
+    struct KeypadKey {
+        SDL_Scancode scancode;
+        WPARAM navigation;
+        int digit;
+    };
+    constexpr KeypadKey KEYPAD[] = {
+        {SDL_SCANCODE_KP_0, 0x2D, 0},    {SDL_SCANCODE_KP_1, VK_END, 1},
+        {SDL_SCANCODE_KP_2, VK_DOWN, 2}, {SDL_SCANCODE_KP_3, 0x22, 3},
+        {SDL_SCANCODE_KP_4, VK_LEFT, 4}, {SDL_SCANCODE_KP_6, VK_RIGHT, 6},
+        {SDL_SCANCODE_KP_7, VK_HOME, 7}, {SDL_SCANCODE_KP_8, VK_UP, 8},
+        {SDL_SCANCODE_KP_9, 0x21, 9},    {SDL_SCANCODE_KP_PERIOD, 0x2E, -1},
+        {SDL_SCANCODE_KP_5, 0x0C, 5},
+    };
+    for (const KeypadKey& keypad : KEYPAD) {
+        if (keypad.scancode == key) {
+            if (numLock) {
+                return keypad.digit >= 0 ? VK_NUMPAD0 + WPARAM(keypad.digit) : VK_DECIMAL;
+            }
+            return keypad.navigation;
+        }
+    }
+    return 0;
+}
+
 // The platform's key code of a key, or 0 for keys the program has no code for.
-WPARAM VirtualKeyOf(SDL_Scancode key) {
+WPARAM VirtualKeyOf(SDL_Scancode key, bool numLock) {
+    if (WPARAM keypad = KeypadKeyOf(key, numLock)) {
+        return keypad;
+    }
     if (key >= SDL_SCANCODE_A && key <= SDL_SCANCODE_Z) {
         return 'A' + (key - SDL_SCANCODE_A);
     }
@@ -251,7 +286,8 @@ void TranslateDesktopEvent(const SDL_Event& event) {
     }
     case SDL_KEYDOWN: {
         WindowRecord* record = FindWindowBySdlId(event.key.windowID);
-        WPARAM key = VirtualKeyOf(event.key.keysym.scancode);
+        WPARAM key =
+            VirtualKeyOf(event.key.keysym.scancode, (event.key.keysym.mod & KMOD_NUM) != 0);
         if (record != nullptr && key != 0) {
             // Repeat count 1; bit 30 tells an auto-repeat (the key was down already).
             LPARAM flags = 1 | (event.key.repeat != 0 ? LPARAM{1} << 30 : 0);

@@ -5,7 +5,8 @@
 // Larger pictures than this are refused rather than handed to the renderer.
 static constexpr UINT MAX_PICTURE_SIDE = 16384;
 
-SdlPresenter::SdlPresenter(SDL_Window* sdlWindow) : window(sdlWindow) {}
+SdlPresenter::SdlPresenter(SDL_Window* sdlWindow, int pictureWidth, int pictureHeight)
+    : window(sdlWindow), expectedWidth(pictureWidth), expectedHeight(pictureHeight) {}
 
 SdlPresenter::~SdlPresenter() {
     if (texture != nullptr) {
@@ -17,8 +18,8 @@ SdlPresenter::~SdlPresenter() {
 }
 
 bool SdlPresenter::Start(std::string* error) {
-    // A scaled full-screen picture reads better filtered than with doubled pixels.
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Scaled pixels are copied, never blended, so every mark keeps its exact colour.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     renderer = SDL_CreateRenderer(window, -1, 0);
     if (renderer == nullptr) {
         if (error != nullptr) {
@@ -91,11 +92,10 @@ PictureFit SdlPresenter::CurrentFit() const {
         SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight) != 0) {
         return PictureFit{};
     }
-    int pictureWidth = textureWidth;
-    int pictureHeight = textureHeight;
-    if (texture == nullptr) {
-        SDL_GetWindowSize(window, &pictureWidth, &pictureHeight);
-    }
+    // Before the first picture, the one to come: every mouse position is
+    // mapped through the same fit from the first message on.
+    int pictureWidth = texture != nullptr ? textureWidth : expectedWidth;
+    int pictureHeight = texture != nullptr ? textureHeight : expectedHeight;
     return FitPicture(pictureWidth, pictureHeight, outputWidth, outputHeight);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Internal to the window system: shows presented back buffers in an SDL
-// window through a streaming texture, scaled into the window with the
-// picture's aspect kept, and maps mouse positions back to picture pixels.
+// window through a streaming texture, scaled into the window by whole factors
+// with sharp pixels, and maps mouse positions back to picture pixels.
 
 #include <SDL.h>
 
@@ -12,7 +12,10 @@
 
 class SdlPresenter : public Presenter {
   public:
-    explicit SdlPresenter(SDL_Window* window);
+    // pictureWidth x pictureHeight: the size of the pictures to come (the
+    // window's client size), by which mouse positions are mapped until the
+    // first picture is shown.
+    SdlPresenter(SDL_Window* window, int pictureWidth, int pictureHeight);
     ~SdlPresenter() override;
     SdlPresenter(const SdlPresenter&) = delete;
     SdlPresenter& operator=(const SdlPresenter&) = delete;
@@ -26,7 +29,7 @@ class SdlPresenter : public Presenter {
     void Show(const void* pixels, UINT width, UINT height, UINT pitch) override;
 
     // The picture pixel under a window position; false off the picture. Before
-    // the first picture the window's own size is taken as the picture's.
+    // the first picture, the picture size given at construction is taken.
     bool MapMouse(int windowX, int windowY, POINT* picture) const;
 
   private:
@@ -38,4 +41,6 @@ class SdlPresenter : public Presenter {
     SDL_Texture* texture = nullptr;
     int textureWidth = 0;
     int textureHeight = 0;
+    int expectedWidth = 0;
+    int expectedHeight = 0;
 };

@@ -116,7 +116,8 @@ bool OpenSdlWindow(WindowRecord& record, const WindowClassRecord& windowClass, L
             SDL_SetCursor(record.cursor);
         }
     }
-    record.presenter = std::make_unique<SdlPresenter>(record.sdlWindow);
+    record.presenter =
+        std::make_unique<SdlPresenter>(record.sdlWindow, record.clientWidth, record.clientHeight);
     std::string error;
     if (!record.presenter->Start(&error)) {
         SetWindowSystemError(error);

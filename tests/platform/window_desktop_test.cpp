@@ -157,8 +157,9 @@ TEST_F(WindowDesktop, ShowsTheTitledClientAreaAndPresentedFrames) {
     EXPECT_EQ(ScreenPixel(windowed, left + 400, top + 300), 0x0000FF);
     EXPECT_EQ(ScreenPixel(windowed, left + 799, top + 599), 0x00FF00);
 
-    // Full screen: the window covers the display and the picture keeps its
-    // aspect, centred between black bars 106 and 107 pixels wide.
+    // Full screen: the window covers the display and the picture is scaled by
+    // the largest whole factor that fits, 2, each pixel a 2 x 2 square of its
+    // exact colour, centred between black bars.
     SetFullScreenPresentation(window, true);
     Collect([](const std::vector<Received>&) { return WindowInfo("Width") == SCREEN_WIDTH; });
     EXPECT_EQ(WindowInfo("Width"), SCREEN_WIDTH);
@@ -170,17 +171,52 @@ TEST_F(WindowDesktop, ShowsTheTitledClientAreaAndPresentedFrames) {
     std::string fullScreen = ScreenshotPath("full_screen");
     RunCommand("import -window root " + fullScreen);
     EXPECT_EQ(ScreenPixel(fullScreen, 50, 400), 0x000000);
-    EXPECT_EQ(ScreenPixel(fullScreen, 110, 400), 0xFF0000);
-    EXPECT_EQ(ScreenPixel(fullScreen, 1165, 400), 0x0000FF);
-    EXPECT_EQ(ScreenPixel(fullScreen, 1230, 400), 0x000000);
+    EXPECT_EQ(ScreenPixel(fullScreen, 80, 40), 0xFF0000);
+    EXPECT_EQ(ScreenPixel(fullScreen, 879, 400), 0xFF0000);
+    EXPECT_EQ(ScreenPixel(fullScreen, 880, 400), 0x0000FF);
+    EXPECT_EQ(ScreenPixel(fullScreen, 1677, 1237), 0x0000FF);
+    EXPECT_EQ(ScreenPixel(fullScreen, 1678, 1238), 0x00FF00);
+    EXPECT_EQ(ScreenPixel(fullScreen, 1679, 1239), 0x00FF00);
+    EXPECT_EQ(ScreenPixel(fullScreen, 1700, 400), 0x000000);
+    EXPECT_EQ(ScreenPixel(fullScreen, 880, 1250), 0x000000);
 
     // Mouse positions come back in picture pixels; the bars send nothing.
-    MoveMouse(640, 400);
+    MoveMouse(880, 640);
     MoveMouse(30, 400);
     auto moves = Only(CollectFor(400ms), {WM_MOUSEMOVE});
     ASSERT_EQ(moves.size(), 1u);
     EXPECT_EQ(LOWORD(moves[0].lParam), 400);
     EXPECT_EQ(HIWORD(moves[0].lParam), 300);
+}
+
+TEST_F(WindowDesktop, FullScreenMapsTheMouseThroughTheFitBeforeTheFirstPicture) {
+    // No picture has been shown: positions are still mapped as the 800 x 600
+    // pictures to come will lie, not taken as window pixels.
+    SetFullScreenPresentation(window, true);
+    Collect([](const std::vector<Received>&) { return WindowInfo("Width") == SCREEN_WIDTH; });
+    ASSERT_EQ(WindowInfo("Width"), SCREEN_WIDTH);
+    left = WindowInfo("Absolute upper-left X");
+    top = WindowInfo("Absolute upper-left Y");
+    CollectFor(100ms);
+    struct MouseCase {
+        int x, y;
+        bool onPicture;
+        int pictureX, pictureY;
+    };
+    const MouseCase mice[] = {
+        {880, 640, true, 400, 300}, {20, 20, false, 0, 0}, {1679, 1239, true, 799, 599}};
+    for (const MouseCase& mouse : mice) {
+        SCOPED_TRACE(testing::Message() << "mouse " << mouse.x << ", " << mouse.y);
+        MoveMouse(mouse.x, mouse.y);
+        auto moves = Only(CollectFor(400ms), {WM_MOUSEMOVE});
+        if (!mouse.onPicture) {
+            EXPECT_TRUE(moves.empty());
+            continue;
+        }
+        ASSERT_FALSE(moves.empty());
+        EXPECT_EQ(LOWORD(moves.back().lParam), mouse.pictureX);
+        EXPECT_EQ(HIWORD(moves.back().lParam), mouse.pictureY);
+    }
 }
 
 TEST_F(WindowDesktop, TurnsDesktopInputIntoMessages) {
@@ -218,6 +254,17 @@ TEST_F(WindowDesktop, TurnsDesktopInputIntoMessages) {
         codes.push_back(key.wParam);
     }
     EXPECT_EQ(codes, (std::vector<WPARAM>{VK_F1, VK_ESCAPE, VK_UP, VK_HOME, VK_END, VK_F9}));
+
+    // The keypad with NumLock off (the server's start-up state) gives the
+    // same codes as the main arrows, Home and End.
+    RunCommand("xdotool key KP_Up KP_Down KP_Left KP_Right KP_Home KP_End");
+    auto keypad =
+        Only(Collect([](const std::vector<Received>& so) { return so.size() >= 6; }), {WM_KEYDOWN});
+    codes.clear();
+    for (const Received& key : keypad) {
+        codes.push_back(key.wParam);
+    }
+    EXPECT_EQ(codes, (std::vector<WPARAM>{VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_HOME, VK_END}));
 
     // A held key repeats, each repeat a key-down of its own.
     RunCommand("xdotool keydown Down");

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include "search/map_loader.h"
 #include "search_fixture.h"
 #include "tests/fixtures/bitmap_files.h"
@@ -136,4 +139,29 @@ TEST_F(MapLoader, ManyReloadsReleaseWhatTheyReplace) {
     search->LoadMap(mapFile);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_NE(MapSurface, nullptr);
+}
+
+TEST_F(MapLoader, ALoadReadsItsFileOnce) {
+    // Each open of the map file is an event on its watch: one load, one open,
+    // at whatever cell size.
+    int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, mapFile.c_str(), IN_OPEN), 0);
+    for (uint32_t cellSize : {10u, 3u}) {
+        SCOPED_TRACE(testing::Message() << "cell size " << cellSize);
+        SearchSettings settings(cellSize);
+        search->LoadMap(mapFile);
+        ASSERT_NE(MapSurface, nullptr);
+        int opens = 0;
+        alignas(inotify_event) char events[4096];
+        for (ssize_t n; (n = read(watch, events, sizeof events)) > 0;) {
+            for (char* at = events; at < events + n;) {
+                auto* event = reinterpret_cast<inotify_event*>(at);
+                opens += (event->mask & IN_OPEN) != 0;
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        EXPECT_EQ(opens, 1);
+    }
+    close(watch);
 }

@@ -171,5 +171,6 @@ TEST(CliBench, MalformedScenarioFilesNameTheLineAndExitTwo) {
 
     CliRun missing = RunCli("bench --map " + map + " --scen " + folder.File("none.scen"), folder);
     EXPECT_EQ(missing.exitCode, 2);
-    EXPECT_NE(missing.err.find("cannot open scenario file"), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("none.scen: No such file or directory"), std::string::npos)
+        << missing.err;
 }
