@@ -19,11 +19,14 @@ int32_t GridSearch::RoundToCell(float v) {
 
 namespace {
 
-// The samples of one segment: the walk's parameter values (sample_parameters.h)
-// and the end points as floats.
+// The samples of one segment: the walk's parameter values (sample_parameters.h),
+// the last of them also from the compact tail table, and the end points as
+// floats.
 struct Segment {
     const float* parameters;
+    const float* tail;
     std::ptrdiff_t count;
+    std::ptrdiff_t tailStart; // the first sample whose value is in tail
     float fx1, fy1, fx2, fy2;
 };
 
@@ -32,10 +35,16 @@ struct Segment {
 // one cell along each axis; when the sum passes 1 early, the second cell is
 // never sampled.
 Segment MakeSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t intervals) {
-    const std::vector<float>& parameters = SampleParameters(intervals);
-    return Segment{parameters.data(),      static_cast<std::ptrdiff_t>(parameters.size()),
-                   static_cast<float>(x1), static_cast<float>(y1),
-                   static_cast<float>(x2), static_cast<float>(y2)};
+    const std::ptrdiff_t count = SampleCount(intervals);
+    const std::ptrdiff_t tailStart = count > SAMPLE_TAIL ? count - SAMPLE_TAIL : 0;
+    return Segment{SampleParameters(intervals).data(),
+                   SampleTail(intervals),
+                   count,
+                   tailStart,
+                   static_cast<float>(x1),
+                   static_cast<float>(y1),
+                   static_cast<float>(x2),
+                   static_cast<float>(y2)};
 }
 
 // No blocked sample, from FirstBlocked.
@@ -45,7 +54,7 @@ constexpr std::ptrdiff_t NO_SAMPLE = -1;
 
 // The cell of sample k, as an entry of the sight memory.
 static inline uint32_t SampleCell(GridSearch& search, const Segment& s, std::ptrdiff_t k) {
-    const float t = s.parameters[k];
+    const float t = k >= s.tailStart ? s.tail[s.count - 1 - k] : s.parameters[k];
     const float a = 1.0f - t;
     const float sx = a * s.fx1 + s.fx2 * t;
     const float sy = a * s.fy1 + s.fy2 * t;
@@ -65,7 +74,7 @@ static inline bool CellBlocked(const GridSearch& search, uint32_t cell) {
 // every SAMPLE_STRIDE-th sample meets one after a fraction of the walk; the
 // passes after it test the samples in between.
 static std::ptrdiff_t FindBlockedSample(GridSearch& search, const Segment& s) {
-    constexpr std::ptrdiff_t DENSE_SAMPLES = 40;
+    constexpr std::ptrdiff_t DENSE_SAMPLES = 48;
     constexpr std::ptrdiff_t SAMPLE_STRIDE = 16;
     const std::ptrdiff_t denseEnd = s.count > DENSE_SAMPLES ? s.count - DENSE_SAMPLES : 0;
     for (std::ptrdiff_t k = s.count - 1; k >= denseEnd; k--) {
