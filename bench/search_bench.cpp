@@ -11,6 +11,8 @@
 //   wall    open but for a wall with one gap at its far end, so the straight-line
 //           check walks long lines from every node in front of the wall
 //   trivial start equal to goal: what every search pays before its first expansion
+//   thin/*  the grids of 1-cell walls of thin_wall_grids.h, hard for the
+//           straight-line check (sight_bench times that check on and off)
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "bench/ratio_reporter.h"
+#include "bench/thin_wall_grids.h"
 #include "globals/settings.h"
 #include "search/grid_search.h"
 
@@ -116,9 +119,44 @@ void RegisterCases() {
     }
 }
 
+void RunThinWalls(benchmark::State& state, ThinWall grid, uint32_t weight, bool straight,
+                  bool reference) {
+    auto search = std::make_unique<GridSearch>();
+    search->FastOpenList.Disabled = reference;
+    const ThinWallQuery q = DrawThinWalls(*search, grid);
+    CellSize = 1;
+    HeuristicWeight = weight;
+    UseStraightLineCheck = straight ? SWITCH_ON : SWITCH_OFF;
+    UseAdvancedFiltering = SWITCH_OFF;
+    for (auto _ : state) {
+        search->FindPath(q.startX, q.startY, q.goalX, q.goalY);
+        benchmark::DoNotOptimize(search->PathPoints[0]);
+    }
+    state.counters["expanded"] = static_cast<double>(search->ClosedList.size());
+}
+
+void RegisterThinWalls() {
+    for (ThinWall grid : THIN_WALLS) {
+        for (uint32_t weight : {0u, 1u}) {
+            for (bool straight : {false, true}) {
+                for (bool reference : {false, true}) {
+                    char name[96];
+                    std::snprintf(name, sizeof(name), "FindPath/thin/%s/w%u/straight%d/%s",
+                                  ThinWallName(grid), weight, straight,
+                                  reference ? "reference" : "fast");
+                    benchmark::RegisterBenchmark(name, RunThinWalls, grid, weight, straight,
+                                                 reference)
+                        ->Unit(benchmark::kMillisecond);
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     RegisterCases();
+    RegisterThinWalls();
     return RunBenchmarksWithRatios(argc, argv);
 }

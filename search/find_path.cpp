@@ -110,6 +110,9 @@ void GridSearch::FindPath(uint32_t startX, uint32_t startY, uint32_t goalX, uint
 
     RecycleNodes();
     BeginOpenList(goalX, goalY);
+    if (UseStraightLineCheck == SWITCH_ON) {
+        Sight.Forget();
+    }
 
     // The pool is full here, so the start node always exists.
     StartNode = AllocNode();
@@ -131,7 +134,7 @@ void GridSearch::FindPath(uint32_t startX, uint32_t startY, uint32_t goalX, uint
         // The straight-line check runs before the goal test, for every expanded
         // node, the start and the goal included.
         if (UseStraightLineCheck == SWITCH_ON &&
-            LineOfSight(static_cast<int32_t>(CurrentNode->x), static_cast<int32_t>(CurrentNode->y),
+            GoalInSight(static_cast<int32_t>(CurrentNode->x), static_cast<int32_t>(CurrentNode->y),
                         static_cast<int32_t>(goalX), static_cast<int32_t>(goalY))) {
             StraightLineFound = true;
         }

@@ -9,6 +9,7 @@
 
 #include "platform/win_types.h"
 #include "search/bucket_queue.h"
+#include "search/sight_memory.h"
 
 constexpr uint32_t GRID_COLUMNS = 800; // a cell size of 1 gives one cell per pixel
 constexpr uint32_t GRID_ROWS = 600;
@@ -92,6 +93,9 @@ class GridSearch {
 
     // True when the straight segment between the two cells crosses no blocked cell.
     bool LineOfSight(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    // LineOfSight from a cell to the goal of the current search: the same
+    // answer, found sooner with what the search's earlier checks met (Sight).
+    bool GoalInSight(int32_t x, int32_t y, int32_t goalX, int32_t goalY);
     int32_t RoundToCell(float v);
 
     // Classifies the grid from a map bitmap at the current cell size and makes
@@ -141,6 +145,8 @@ class GridSearch {
     // taken and BestIndex its index in OpenList before it was taken; with it
     // disabled, the search scans OpenList, kept in creation order.
     BucketQueue FastOpenList{NODE_POOL_SIZE};
+    // The blocked cells the straight-line checks of the current search met.
+    SightMemory Sight;
 
   private:
     void ChooseBestNode();

@@ -15,3 +15,13 @@ constexpr uint32_t MAX_SAMPLE_INTERVALS = 800 + 600;
 void PrepareSampleParameters();
 // The table of n intervals, 1 <= n <= MAX_SAMPLE_INTERVALS.
 const std::vector<float>& SampleParameters(uint32_t n);
+
+// The same values near the end of each table, where the checks towards a goal
+// test most, kept together so that a check finds them in the cache whatever
+// its n: SampleTail(n)[j] is entry count - 1 - j of the table of n, for
+// j < SAMPLE_TAIL and j < SampleCount(n).
+constexpr uint32_t SAMPLE_TAIL = 64;
+const float* SampleTail(uint32_t n);
+// The number of entries of the table of n intervals: n + 1, or n when the sum
+// passes 1 early.
+uint32_t SampleCount(uint32_t n);

@@ -109,7 +109,7 @@ void PrintSummary(Totals& totals) {
 
 const char* const BENCH_HELP =
     "usage: brassel-cli bench --map FILE.map --scen FILE.scen [--weight W] [--straight]\n"
-    "                         [--filter]\n"
+    "                         [--filter] [--reference]\n"
     "\n"
     "Runs every problem of a grid benchmark scenario file on its map, in order, with one\n"
     "search object, as the workbench searches: the map at the top-left, cell size 1,\n"
@@ -117,6 +117,8 @@ const char* const BENCH_HELP =
     "  --weight W     heuristic weight, 0 to 10 (default 0)\n"
     "  --straight     stop when the goal is in straight-line sight\n"
     "  --filter       thin the found path\n"
+    "  --reference    choose nodes with the plain scan of the open list instead of the fast\n"
+    "                 list (the same results, slower), to time the one against the other\n"
     "Prints one JSON object per problem: index (from 0), line, bucket, start, goal, status\n"
     "(found, no_path, pool_exhausted, blocked, or skipped for coordinates outside the\n"
     "800 x 600 grid), length, optimal, cut, expanded, time_s; then a summary object:\n"
@@ -139,12 +141,14 @@ int RunBench(const std::vector<std::string>& args) {
                            {"--scen", true},
                            {"--weight", true},
                            {"--straight", false},
-                           {"--filter", false}});
+                           {"--filter", false},
+                           {"--reference", false}});
     const std::string& map = options.Value("--map");
     const std::vector<Scenario> scenarios = ReadScenarioFile(options.Value("--scen"));
     CliSession session;
     ApplySearchOptions(options);
     CellSize = 1;
+    Search.FastOpenList.Disabled = options.Has("--reference");
     session.LoadMapFile(map);
 
     // A scenario made for a map of another size belongs to another map.

@@ -295,6 +295,182 @@ TEST(OpenListDifferential, FastListExpandsLikeTheReferenceScan) {
     EXPECT_GT(outcomes[static_cast<int>(Outcome::Refused)], 100u);
 }
 
+// Thin-wall maps for the straight-line check: 1-cell walls that a ray crosses
+// at one or two samples, drawn on the active region around a goal. Each
+// returns the goal; the start is drawn at random by the caller.
+enum class ThinWall { Stripes, Ring, Diamond, Spiral, Segments };
+
+Query DrawThinWalls(std::mt19937& rng, GridSearch& search, ThinWall kind, uint32_t columns,
+                    uint32_t rows) {
+    auto uniform = [&](int32_t lo, int32_t hi) {
+        return std::uniform_int_distribution<int32_t>(lo, hi)(rng);
+    };
+    for (uint32_t x = 0; x < columns; x++) {
+        for (uint32_t y = 0; y < rows; y++) {
+            search.Cells[x][y] = (rng() & 7) == 0 ? CELL_VISITED : 0;
+        }
+    }
+    const int32_t w = static_cast<int32_t>(columns);
+    const int32_t h = static_cast<int32_t>(rows);
+    auto block = [&](int32_t x, int32_t y) {
+        if (x >= 0 && y >= 0 && x < w && y < h) {
+            search.Cells[x][y] = CELL_BLOCKED;
+        }
+    };
+    int32_t gx = uniform(1, w - 1);
+    int32_t gy = uniform(1, h - 1);
+    switch (kind) {
+    case ThinWall::Stripes: {
+        const int32_t every = uniform(2, 6);
+        const bool vertical = uniform(0, 1) == 0;
+        for (int32_t at = uniform(1, every); at < (vertical ? w : h); at += every) {
+            const int32_t gap = uniform(0, vertical ? h - 1 : w - 1);
+            for (int32_t i = 0; i < (vertical ? h : w); i++) {
+                if (i != gap) {
+                    vertical ? block(at, i) : block(i, at);
+                }
+            }
+        }
+        break;
+    }
+    case ThinWall::Ring: {
+        // A rasterised circle, leaky at its diagonals, or the cells touching a
+        // disc, closed; sometimes with a gap.
+        const int32_t r = uniform(2, 40);
+        const bool closed = uniform(0, 1) == 0;
+        const bool gap = uniform(0, 2) == 0;
+        auto inside = [&](int32_t a, int32_t b) { return a * a + b * b <= r * r; };
+        for (int32_t dx = -r - 2; dx <= r + 2; dx++) {
+            for (int32_t dy = -r - 2; dy <= r + 2; dy++) {
+                bool touches = false;
+                for (int32_t e = 0; e < 9; e++) {
+                    touches = touches || inside(dx + e % 3 - 1, dy + e / 3 - 1);
+                }
+                const int32_t d2 = dx * dx + dy * dy;
+                const bool wall =
+                    closed ? !inside(dx, dy) && touches : d2 >= r * (r - 1) && d2 < r * (r + 1);
+                if (wall && !(gap && dx > 0 && std::abs(dy) <= 1)) {
+                    block(gx + dx, gy + dy);
+                }
+            }
+        }
+        break;
+    }
+    case ThinWall::Diamond: {
+        const int32_t r = uniform(2, 40);
+        for (int32_t i = 0; i < r; i++) {
+            block(gx + r - i, gy + i);
+            block(gx - i, gy + r - i);
+            block(gx - r + i, gy - i);
+            block(gx + i, gy - r + i);
+        }
+        break;
+    }
+    case ThinWall::Spiral: {
+        const int32_t spacing = uniform(2, 5);
+        const int32_t stepX[] = {1, 0, -1, 0};
+        const int32_t stepY[] = {0, 1, 0, -1};
+        int32_t x = gx;
+        int32_t y = gy;
+        int32_t length = spacing;
+        for (int32_t leg = 0; leg < 2 * (w + h) / spacing; leg++) {
+            for (int32_t i = 0; i < length; i++) {
+                x += stepX[leg % 4];
+                y += stepY[leg % 4];
+                block(x, y);
+            }
+            length += leg % 2 == 1 ? spacing : 0;
+        }
+        break;
+    }
+    case ThinWall::Segments:
+        for (int32_t n = uniform(w * h / 400, w * h / 40); n > 0; n--) {
+            const int32_t x = uniform(0, w - 1);
+            const int32_t y = uniform(0, h - 1);
+            const int32_t dir = uniform(0, 3);
+            const int32_t sx[] = {1, 0, 1, 1};
+            const int32_t sy[] = {0, 1, 1, -1};
+            for (int32_t i = uniform(3, 12); i > 0; i--) {
+                block(x + sx[dir] * i, y + sy[dir] * i);
+            }
+        }
+        break;
+    }
+    search.Cells[gx][gy] = 0;
+    uint32_t sx = 0;
+    uint32_t sy = 0;
+    for (uint32_t attempt = 0; attempt < 8; attempt++) {
+        sx = static_cast<uint32_t>(uniform(1, w - 1));
+        sy = static_cast<uint32_t>(uniform(1, h - 1));
+        if ((search.Cells[sx][sy] & CELL_BLOCKED) == 0) {
+            break;
+        }
+    }
+    return {sx, sy, static_cast<uint32_t>(gx), static_cast<uint32_t>(gy)};
+}
+
+// With the straight-line check on, the checks remember what earlier checks of
+// the search met and test the samples in their own order. On thin walls, where
+// a ray is cut at one or two samples, the searches must still match the
+// reference, and every check the search made must give the answer of the
+// plain walk: no expanded node but the last sees the goal, and the last one
+// does exactly when the search found a path (a goal reached is in sight of
+// itself).
+TEST(OpenListDifferential, StraightLineCheckOnThinWallsMatchesThePlainWalk) {
+    auto fast = NewSearch();
+    auto reference = NewSearch();
+    reference->FastOpenList.Disabled = true;
+    std::mt19937 rng(1313);
+    uint32_t queries = 0;
+    uint32_t seen = 0;
+    uint32_t checks = 0;
+    for (uint32_t cellSize : {1u, 3u, 8u}) {
+        const uint32_t columns = GRID_COLUMNS / cellSize;
+        const uint32_t rows = GRID_ROWS / cellSize;
+        for (ThinWall kind : {ThinWall::Stripes, ThinWall::Ring, ThinWall::Diamond,
+                              ThinWall::Spiral, ThinWall::Segments}) {
+            const uint32_t maps = cellSize == 1 ? 2 : 12;
+            for (uint32_t m = 0; m < maps; m++) {
+                for (uint32_t weight : {0u, 1u, 4u}) {
+                    const Query q = DrawThinWalls(rng, *fast, kind, columns, rows);
+                    Copy(*fast, *reference);
+                    SearchSettings settings(cellSize, weight, SWITCH_ON);
+                    SCOPED_TRACE(testing::Message()
+                                 << "cell size " << cellSize << " map " << static_cast<int>(kind)
+                                 << "/" << m << " weight " << weight << ": (" << q.startX << ", "
+                                 << q.startY << ") to (" << q.goalX << ", " << q.goalY << ")");
+                    fast->FindPath(q.startX, q.startY, q.goalX, q.goalY);
+                    reference->FindPath(q.startX, q.startY, q.goalX, q.goalY);
+                    ExpectSameResults(*fast, *reference);
+                    ExpectSameCells(*fast, *reference, columns, rows);
+                    const auto& closed = fast->ClosedList;
+                    for (size_t i = 0; i < closed.size(); i++) {
+                        const bool last = i + 1 == closed.size();
+                        const bool expected = last && fast->Outcome == SearchOutcome::FOUND;
+                        ASSERT_EQ(WalkInOrder(*fast, static_cast<int32_t>(closed[i]->x),
+                                              static_cast<int32_t>(closed[i]->y),
+                                              static_cast<int32_t>(q.goalX),
+                                              static_cast<int32_t>(q.goalY)),
+                                  expected)
+                            << "expansion " << i << " at (" << closed[i]->x << ", " << closed[i]->y
+                            << ")";
+                    }
+                    if (HasFailure()) {
+                        return;
+                    }
+                    queries++;
+                    checks += static_cast<uint32_t>(closed.size());
+                    seen += fast->Outcome == SearchOutcome::FOUND ? 1 : 0;
+                }
+            }
+        }
+    }
+    // Both endings are common, and the searches make many checks.
+    EXPECT_GT(seen, queries / 4);
+    EXPECT_LT(seen, queries - queries / 8);
+    EXPECT_GT(checks, 200000u);
+}
+
 // Searches that need more than the pool: the fast list must fail on the same node,
 // leaving the same nodes in the same lists, and the next search must agree too.
 TEST(OpenListDifferential, PoolRunsOutAtTheSameNode) {

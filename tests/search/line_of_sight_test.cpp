@@ -106,31 +106,6 @@ TEST(LineOfSight, RoundToCellRoundsHalvesUpAndTruncatesNegatives) {
     }
 }
 
-namespace {
-
-// The walk as a plain loop: samples in order, the parameter accumulated as it
-// goes. The search's test looks its parameters up and tests the samples in
-// another order, which must not change any answer.
-bool WalkInOrder(GridSearch& search, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    int32_t n = std::abs(x1 - x2) + std::abs(y1 - y2);
-    if (n == 0) {
-        return (search.Cells[x1][y1] & CELL_BLOCKED) == 0;
-    }
-    float step = 1.0f / static_cast<float>(n);
-    for (float t = 0.0f; t <= 1.0f;) {
-        float a = 1.0f - t;
-        float sx = a * static_cast<float>(x1) + static_cast<float>(x2) * t;
-        float sy = a * static_cast<float>(y1) + static_cast<float>(y2) * t;
-        t = t + step;
-        if ((search.Cells[search.RoundToCell(sx)][search.RoundToCell(sy)] & CELL_BLOCKED) != 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
-} // namespace
-
 TEST(LineOfSight, AgreesWithTheWalkInOrderOnRandomSegments) {
     auto search = NewSearch();
     uint64_t state = 0x9E3779B97F4A7C15ull;

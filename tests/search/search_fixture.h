@@ -2,6 +2,7 @@
 // Helpers for search tests: fresh search objects on the heap, the settings the
 // search reads, and grids drawn as text.
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,3 +53,24 @@ inline std::vector<std::pair<uint32_t, uint32_t>> ReadPath(const GridSearch& sea
 
 using Cell = std::pair<uint32_t, uint32_t>;
 using CellList = std::vector<Cell>;
+
+// The walk as a plain loop: samples in order, the parameter accumulated as it
+// goes. The search's checks look their parameters up and test the samples in
+// other orders, which must not change any answer.
+inline bool WalkInOrder(GridSearch& search, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    int32_t n = std::abs(x1 - x2) + std::abs(y1 - y2);
+    if (n == 0) {
+        return (search.Cells[x1][y1] & CELL_BLOCKED) == 0;
+    }
+    float step = 1.0f / static_cast<float>(n);
+    for (float t = 0.0f; t <= 1.0f;) {
+        float a = 1.0f - t;
+        float sx = a * static_cast<float>(x1) + static_cast<float>(x2) * t;
+        float sy = a * static_cast<float>(y1) + static_cast<float>(y2) * t;
+        t = t + step;
+        if ((search.Cells[search.RoundToCell(sx)][search.RoundToCell(sy)] & CELL_BLOCKED) != 0) {
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// What the straight-line checks of one search remember between calls: for each
+// direction from the goal, the blocked cell the last check in that direction
+// met. Every check of a search looks towards the same goal, so rays from nodes
+// in about the same direction share their blocked cells near the goal; the
+// check tests the samples around a remembered cell first. A remembered cell is
+// only a hint about where to look: the answer comes from the samples alone,
+// whatever the memory holds.
+
+#include <cstdint>
+#include <vector>
+
+// Directions per octant, by the ratio of the shorter to the longer axis.
+constexpr uint32_t SIGHT_SLOPES = 1024;
+// An empty entry of the memory.
+constexpr uint32_t NO_BLOCKER = 0xFFFFFFFFu;
+
+class SightMemory {
+  public:
+    SightMemory();
+
+    // Empties every entry; a search calls it before its first check.
+    void Forget();
+
+    // The entry of the direction (u, v) from the goal to a cell, (u, v) not (0, 0).
+    uint32_t& Blocker(int32_t u, int32_t v) {
+        const uint32_t au = static_cast<uint32_t>(u < 0 ? -u : u);
+        const uint32_t av = static_cast<uint32_t>(v < 0 ? -v : v);
+        const uint32_t major = au >= av ? au : av;
+        const uint32_t minor = au >= av ? av : au;
+        const uint32_t slope =
+            static_cast<uint32_t>((static_cast<uint64_t>(minor) * reciprocal_[major]) >> 32);
+        const uint32_t octant = (u < 0 ? 4u : 0u) | (v < 0 ? 2u : 0u) | (av > au ? 1u : 0u);
+        return blockers_[octant * (SIGHT_SLOPES + 1) + slope];
+    }
+
+    // A cell as an entry.
+    static uint32_t Pack(uint32_t x, uint32_t y) { return x << 16 | y; }
+
+  private:
+    std::vector<uint32_t> blockers_;
+    std::vector<uint64_t> reciprocal_; // SIGHT_SLOPES * 2^32 / m, by m
+};
