@@ -36,7 +36,8 @@ struct Segment {
 // never sampled.
 Segment MakeSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t intervals) {
     const std::ptrdiff_t count = SampleCount(intervals);
-    const std::ptrdiff_t tailStart = count > SAMPLE_TAIL ? count - SAMPLE_TAIL : 0;
+    const std::ptrdiff_t tail = SAMPLE_TAIL;
+    const std::ptrdiff_t tailStart = count > tail ? count - tail : 0;
     return Segment{SampleParameters(intervals).data(),
                    SampleTail(intervals),
                    count,

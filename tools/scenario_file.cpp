@@ -1,7 +1,9 @@
 #include "tools/scenario_file.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 #include "tools/message_text.h"
@@ -51,10 +53,15 @@ uint32_t WholeNumber(const std::string& text, uint32_t line, const char* what) {
 }
 
 double Length(const std::string& text, uint32_t line) {
-    double value = 0;
-    const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value) || value < 0) {
+    // strtod, as the browser build's C++ library has no floating-point
+    // from_chars. Fields hold no blanks (they are split on them); a sign is
+    // refused, as a length has none.
+    char* stop = nullptr;
+    errno = 0;
+    const bool signed_ = !text.empty() && (text[0] == '+' || text[0] == '-');
+    const double value = text.empty() || signed_ ? 0.0 : std::strtod(text.c_str(), &stop);
+    if (text.empty() || signed_ || stop != text.c_str() + text.size() || errno == ERANGE ||
+        !std::isfinite(value) || value < 0) {
         Fail(line, "optimal length must be a number of at least 0, not '" + Excerpt(text) + "'");
     }
     return value;
