@@ -1,55 +1,16 @@
-// The message queue: posted messages, the desktop's events turned into window
-// messages, and the scripted queue, handed out one at a time by PeekMessageA
-// and delivered to window procedures by DispatchMessageA.
+// The desktop's input: SDL's events turned into window messages in the input
+// queue, and the scripted queue, handed out with the posted messages one at a
+// time by PeekMessageA (the queues themselves: platform/message_queues.cpp).
 
-#include <chrono>
 #include <deque>
 
+#include "platform/internal/message_queues.h"
 #include "platform/sdl/sdl_presenter.h"
 #include "platform/sdl/window_registry.h"
 
 namespace {
 
-std::deque<MSG>& PostedQueue() {
-    static std::deque<MSG> queue;
-    return queue;
-}
-
-std::deque<MSG>& InputQueue() {
-    static std::deque<MSG> queue;
-    return queue;
-}
-
-POINT LastMouse = {0, 0};
 WPARAM HeldButtons = 0;
-
-MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return MSG{window, message, wParam, lParam, MessageTime(), LastMouse};
-}
-
-bool Matches(const MSG& message, HWND window, UINT filterMin, UINT filterMax) {
-    if (window != nullptr && message.hwnd != window) {
-        return false;
-    }
-    return (filterMin == 0 && filterMax == 0) ||
-           (message.message >= filterMin && message.message <= filterMax);
-}
-
-// Takes the first matching message of a queue, or copies it when the caller
-// leaves it queued.
-bool TakeFrom(std::deque<MSG>& queue, MSG* message, HWND window, UINT filterMin, UINT filterMax,
-              bool remove) {
-    for (auto it = queue.begin(); it != queue.end(); ++it) {
-        if (Matches(*it, window, filterMin, filterMax)) {
-            *message = *it;
-            if (remove) {
-                queue.erase(it);
-            }
-            return true;
-        }
-    }
-    return false;
-}
 
 bool TakeScripted(MSG* message, HWND window, UINT filterMin, UINT filterMax, bool remove) {
     HWND target = FirstWindow();
@@ -59,7 +20,7 @@ bool TakeScripted(MSG* message, HWND window, UINT filterMin, UINT filterMax, boo
     auto& queue = ScriptedQueue();
     for (auto it = queue.begin(); it != queue.end(); ++it) {
         MSG candidate = MakeMessage(target, it->message, it->wParam, it->lParam);
-        if (Matches(candidate, window, filterMin, filterMax)) {
+        if (MessageMatches(candidate, window, filterMin, filterMax)) {
             *message = candidate;
             if (remove) {
                 queue.erase(it);
@@ -324,19 +285,6 @@ void TakeDesktopEvents() {
 
 } // namespace
 
-DWORD MessageTime() {
-    using namespace std::chrono;
-    static const steady_clock::time_point start = steady_clock::now();
-    auto elapsed = duration_cast<milliseconds>(steady_clock::now() - start).count();
-    return static_cast<DWORD>(static_cast<uint64_t>(elapsed));
-}
-
-void DropMessagesFor(HWND window) {
-    for (auto* queue : {&PostedQueue(), &InputQueue()}) {
-        std::erase_if(*queue, [window](const MSG& message) { return message.hwnd == window; });
-    }
-}
-
 BOOL PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags) {
     if (message == nullptr) {
         return FALSE;
@@ -349,32 +297,7 @@ BOOL PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UIN
     return found ? TRUE : FALSE;
 }
 
-BOOL TranslateMessage(const MSG* message) {
-    (void)message;
-    return FALSE;
-}
-
-LRESULT DispatchMessageA(const MSG* message) {
-    if (message == nullptr) {
-        return 0;
-    }
-    WindowRecord* record = FindWindowRecord(message->hwnd);
-    if (record == nullptr) {
-        return 0;
-    }
-    // The procedure may destroy its window; nothing of the record is used after the call.
-    WNDPROC procedure = record->procedure;
-    return procedure(message->hwnd, message->message, message->wParam, message->lParam);
-}
-
-BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (window != nullptr && FindWindowRecord(window) == nullptr) {
-        return FALSE;
-    }
-    PostedQueue().push_back(MakeMessage(window, message, wParam, lParam));
-    return TRUE;
-}
-
-void PostQuitMessage(int exitCode) {
-    PostedQueue().push_back(MakeMessage(nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0));
+WNDPROC WindowProcedure(HWND window) {
+    WindowRecord* record = FindWindowRecord(window);
+    return record != nullptr ? record->procedure : nullptr;
 }

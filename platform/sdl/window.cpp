@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "platform/internal/message_queues.h"
 #include "platform/sdl/sdl_presenter.h"
 #include "platform/sdl/window_registry.h"
 

@@ -40,10 +40,6 @@ WindowRecord* FindWindowRecord(HWND window);
 WindowRecord* FindWindowBySdlId(Uint32 sdlWindowId);
 HWND FirstWindow();
 
-// Messages (message_queue.cpp).
-void DropMessagesFor(HWND window);
-DWORD MessageTime();
-
 // Headless mode and the scripted queue (headless.cpp).
 bool IsHeadless();
 struct ScriptedMessage {

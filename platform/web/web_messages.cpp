@@ -1,6 +1,7 @@
-// The message queue in the page: posted messages, then the canvas's keyboard
-// and mouse events turned into the same window messages the desktop makes,
-// handed out one at a time by PeekMessageA and delivered by DispatchMessageA.
+// The page's input: the canvas's keyboard and mouse events turned into the
+// same window messages the desktop makes, in the input queue, handed out with
+// the posted messages one at a time by PeekMessageA (the queues themselves:
+// platform/message_queues.cpp).
 //
 // The program's loop never waits, but a page must give the browser back its
 // thread to show a frame and to hear input. PeekMessageA does so: every call
@@ -10,8 +11,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <deque>
-
+#include "platform/internal/message_queues.h"
 #include "platform/web/web_window.h"
 
 namespace {
@@ -21,48 +21,7 @@ constexpr const char* CANVAS = "#canvas";
 constexpr double DOUBLE_CLICK_MS = 500.0;
 constexpr long DOUBLE_CLICK_PIXELS = 4;
 
-std::deque<MSG>& PostedQueue() {
-    static std::deque<MSG> queue;
-    return queue;
-}
-
-std::deque<MSG>& InputQueue() {
-    static std::deque<MSG> queue;
-    return queue;
-}
-
-POINT LastMouse = {0, 0};
 WPARAM HeldButtons = 0;
-
-DWORD MessageTime() {
-    return static_cast<DWORD>(static_cast<uint64_t>(emscripten_get_now()));
-}
-
-MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return MSG{window, message, wParam, lParam, MessageTime(), LastMouse};
-}
-
-bool Matches(const MSG& message, HWND window, UINT filterMin, UINT filterMax) {
-    if (window != nullptr && message.hwnd != window) {
-        return false;
-    }
-    return (filterMin == 0 && filterMax == 0) ||
-           (message.message >= filterMin && message.message <= filterMax);
-}
-
-bool TakeFrom(std::deque<MSG>& queue, MSG* message, HWND window, UINT filterMin, UINT filterMax,
-              bool remove) {
-    for (auto it = queue.begin(); it != queue.end(); ++it) {
-        if (Matches(*it, window, filterMin, filterMax)) {
-            *message = *it;
-            if (remove) {
-                queue.erase(it);
-            }
-            return true;
-        }
-    }
-    return false;
-}
 
 // The body is JavaScript, which the C++ formatter would break.
 // clang-format off
@@ -183,12 +142,6 @@ void ListenToCanvas() {
     emscripten_set_mouseup_callback(CANVAS, nullptr, EM_TRUE, OnMouseButton);
 }
 
-void DropMessagesFor(HWND window) {
-    for (auto* queue : {&PostedQueue(), &InputQueue()}) {
-        std::erase_if(*queue, [window](const MSG& message) { return message.hwnd == window; });
-    }
-}
-
 BOOL PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags) {
     if (message == nullptr) {
         return FALSE;
@@ -200,28 +153,7 @@ BOOL PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UIN
     return found ? TRUE : FALSE;
 }
 
-BOOL TranslateMessage(const MSG*) {
-    return FALSE;
-}
-
-LRESULT DispatchMessageA(const MSG* message) {
-    WebWindow* record = message != nullptr ? FindWebWindow(message->hwnd) : nullptr;
-    if (record == nullptr) {
-        return 0;
-    }
-    // The procedure may destroy its window; nothing of the record is used after the call.
-    WNDPROC procedure = record->procedure;
-    return procedure(message->hwnd, message->message, message->wParam, message->lParam);
-}
-
-BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (window != nullptr && FindWebWindow(window) == nullptr) {
-        return FALSE;
-    }
-    PostedQueue().push_back(MakeMessage(window, message, wParam, lParam));
-    return TRUE;
-}
-
-void PostQuitMessage(int exitCode) {
-    PostedQueue().push_back(MakeMessage(nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0));
+WNDPROC WindowProcedure(HWND window) {
+    WebWindow* record = FindWebWindow(window);
+    return record != nullptr ? record->procedure : nullptr;
 }

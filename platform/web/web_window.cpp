@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/internal/message_queues.h"
 #include "platform/internal/window_classes.h"
 #include "platform/presenter.h"
 #include "platform/web/canvas_presenter.h"

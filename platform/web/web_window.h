@@ -20,7 +20,5 @@ WebWindow* FindWebWindow(HWND window);
 // The window the canvas's input goes to: the first living one, or null.
 HWND CanvasWindow();
 
-// Messages still queued for a window when it is destroyed go with it.
-void DropMessagesFor(HWND window);
 // Starts taking the canvas's keyboard and mouse events (once).
 void ListenToCanvas();

@@ -1,0 +1,31 @@
+#pragma once
+// The message queues every backend's window system shares: posted messages
+// (PostMessageA, PostQuitMessage) and input messages (the backend's window
+// events), each first in, first out; PeekMessageA, which is the backend's,
+// takes from them. DispatchMessageA, PostMessageA, PostQuitMessage and
+// TranslateMessage are here (message_queues.cpp).
+
+#include <deque>
+
+#include "platform/window_system.h"
+
+std::deque<MSG>& PostedQueue();
+std::deque<MSG>& InputQueue();
+
+// The last mouse position in client pixels, which every message carries.
+extern POINT LastMouse;
+
+// Milliseconds since the window system started.
+DWORD MessageTime();
+MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// True when a message passes PeekMessageA's window and range filter.
+bool MessageMatches(const MSG& message, HWND window, UINT filterMin, UINT filterMax);
+// Takes the first matching message of a queue, or copies it when the caller
+// leaves it queued; false when none matches.
+bool TakeFrom(std::deque<MSG>& queue, MSG* message, HWND window, UINT filterMin, UINT filterMax,
+              bool remove);
+// Messages still queued for a window go with it when it is destroyed.
+void DropMessagesFor(HWND window);
+
+// From the backend's windows: the procedure of a living window, else null.
+WNDPROC WindowProcedure(HWND window);

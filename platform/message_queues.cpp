@@ -1,0 +1,80 @@
+#include "platform/internal/message_queues.h"
+
+#include <chrono>
+
+std::deque<MSG>& PostedQueue() {
+    static std::deque<MSG> queue;
+    return queue;
+}
+
+std::deque<MSG>& InputQueue() {
+    static std::deque<MSG> queue;
+    return queue;
+}
+
+POINT LastMouse = {0, 0};
+
+DWORD MessageTime() {
+    using namespace std::chrono;
+    static const steady_clock::time_point start = steady_clock::now();
+    auto elapsed = duration_cast<milliseconds>(steady_clock::now() - start).count();
+    return static_cast<DWORD>(static_cast<uint64_t>(elapsed));
+}
+
+MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return MSG{window, message, wParam, lParam, MessageTime(), LastMouse};
+}
+
+bool MessageMatches(const MSG& message, HWND window, UINT filterMin, UINT filterMax) {
+    if (window != nullptr && message.hwnd != window) {
+        return false;
+    }
+    return (filterMin == 0 && filterMax == 0) ||
+           (message.message >= filterMin && message.message <= filterMax);
+}
+
+bool TakeFrom(std::deque<MSG>& queue, MSG* message, HWND window, UINT filterMin, UINT filterMax,
+              bool remove) {
+    for (auto it = queue.begin(); it != queue.end(); ++it) {
+        if (MessageMatches(*it, window, filterMin, filterMax)) {
+            *message = *it;
+            if (remove) {
+                queue.erase(it);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+void DropMessagesFor(HWND window) {
+    for (auto* queue : {&PostedQueue(), &InputQueue()}) {
+        std::erase_if(*queue, [window](const MSG& message) { return message.hwnd == window; });
+    }
+}
+
+BOOL TranslateMessage(const MSG* message) {
+    (void)message;
+    return FALSE;
+}
+
+LRESULT DispatchMessageA(const MSG* message) {
+    WNDPROC procedure = message != nullptr ? WindowProcedure(message->hwnd) : nullptr;
+    if (procedure == nullptr) {
+        return 0;
+    }
+    // The procedure may destroy its window; nothing of the window is used after the call.
+    return procedure(message->hwnd, message->message, message->wParam, message->lParam);
+}
+
+BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (window != nullptr && WindowProcedure(window) == nullptr) {
+        return FALSE;
+    }
+    PostedQueue().push_back(MakeMessage(window, message, wParam, lParam));
+    return TRUE;
+}
+
+void PostQuitMessage(int exitCode) {
+    PostedQueue().push_back(MakeMessage(nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0));
+}
