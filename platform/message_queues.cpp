@@ -13,6 +13,7 @@ std::deque<MSG>& InputQueue() {
 }
 
 POINT LastMouse = {0, 0};
+WPARAM HeldButtons = 0;
 
 DWORD MessageTime() {
     using namespace std::chrono;
@@ -45,6 +46,26 @@ bool TakeFrom(std::deque<MSG>& queue, MSG* message, HWND window, UINT filterMin,
         }
     }
     return false;
+}
+
+void QueueMouseButton(HWND window, UINT classStyle, WPARAM mask, bool down, bool secondOfSeries,
+                      POINT client) {
+    LastMouse = client;
+    UINT message = 0;
+    if (down) {
+        HeldButtons |= mask;
+        const bool doubleClick = (classStyle & CS_DBLCLKS) != 0 && secondOfSeries;
+        if (mask == MK_LBUTTON) {
+            message = doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
+        } else {
+            message = doubleClick ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN;
+        }
+    } else {
+        HeldButtons &= ~mask;
+        message = mask == MK_LBUTTON ? WM_LBUTTONUP : WM_RBUTTONUP;
+    }
+    const LPARAM position = MAKELPARAM(static_cast<WORD>(client.x), static_cast<WORD>(client.y));
+    InputQueue().push_back(MakeMessage(window, message, HeldButtons, position));
 }
 
 void DropMessagesFor(HWND window) {

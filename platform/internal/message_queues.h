@@ -24,6 +24,15 @@ bool MessageMatches(const MSG& message, HWND window, UINT filterMin, UINT filter
 // leaves it queued; false when none matches.
 bool TakeFrom(std::deque<MSG>& queue, MSG* message, HWND window, UINT filterMin, UINT filterMax,
               bool remove);
+// The buttons held down, as mouse messages carry them in wParam.
+extern WPARAM HeldButtons;
+// Queues the message of a left or right button (mask MK_LBUTTON or
+// MK_RBUTTON) going down or up at the client position, and keeps HeldButtons.
+// A press that is the second of a quick series becomes a double click when
+// the window's class asks for them (CS_DBLCLKS in classStyle).
+void QueueMouseButton(HWND window, UINT classStyle, WPARAM mask, bool down, bool secondOfSeries,
+                      POINT client);
+
 // Messages still queued for a window go with it when it is destroyed.
 void DropMessagesFor(HWND window);
 

@@ -10,8 +10,6 @@
 
 namespace {
 
-WPARAM HeldButtons = 0;
-
 bool TakeScripted(MSG* message, HWND window, UINT filterMin, UINT filterMax, bool remove) {
     HWND target = FirstWindow();
     if (target == nullptr) {
@@ -204,24 +202,10 @@ void QueueMouseButton(const WindowRecord& record, const SDL_MouseButtonEvent& ev
     if (mask == 0 || !ClientPosition(record, event.x, event.y, &client)) {
         return;
     }
-    LastMouse = client;
-    UINT message = 0;
-    if (event.type == SDL_MOUSEBUTTONDOWN) {
-        HeldButtons |= mask;
-        // Every second click of a quick series counts as a double click, as
-        // when the desktop itself counts clicks, when the class asks for them.
-        bool doubleClick = (record.classStyle & CS_DBLCLKS) != 0 && event.clicks % 2 == 0;
-        if (mask == MK_LBUTTON) {
-            message = doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
-        } else {
-            message = doubleClick ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN;
-        }
-    } else {
-        HeldButtons &= ~mask;
-        message = mask == MK_LBUTTON ? WM_LBUTTONUP : WM_RBUTTONUP;
-    }
-    LPARAM position = MAKELPARAM(static_cast<WORD>(client.x), static_cast<WORD>(client.y));
-    InputQueue().push_back(MakeMessage(record.handle, message, HeldButtons, position));
+    // Every second click of a quick series counts as a double click, as when
+    // the desktop itself counts clicks.
+    QueueMouseButton(record.handle, record.classStyle, mask, event.type == SDL_MOUSEBUTTONDOWN,
+                     event.clicks % 2 == 0, client);
 }
 
 void TranslateDesktopEvent(const SDL_Event& event) {

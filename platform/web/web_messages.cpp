@@ -21,8 +21,6 @@ constexpr const char* CANVAS = "#canvas";
 constexpr double DOUBLE_CLICK_MS = 500.0;
 constexpr long DOUBLE_CLICK_PIXELS = 4;
 
-WPARAM HeldButtons = 0;
-
 // The body is JavaScript, which the C++ formatter would break.
 // clang-format off
 EM_ASYNC_JS(void, WaitForAnimationFrame, (), {
@@ -96,35 +94,24 @@ EM_BOOL OnMouseButton(int type, const EmscriptenMouseEvent* event, void*) {
     if (record == nullptr || mask == 0) {
         return EM_FALSE;
     }
-    LastMouse = ClientPosition(*event);
-    UINT message = 0;
-    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
-        // Every second press of a quick series is a double click, when the
-        // class asks for them.
-        static WPARAM lastMask = 0;
-        static double lastTime = -1e9;
-        static POINT lastPlace = {0, 0};
-        static unsigned clicks = 0;
+    const POINT client = ClientPosition(*event);
+    const bool down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
+    // Every second press of a quick series counts as a double click.
+    static WPARAM lastMask = 0;
+    static double lastTime = -1e9;
+    static POINT lastPlace = {0, 0};
+    static unsigned clicks = 0;
+    if (down) {
         const double now = emscripten_get_now();
         const bool quick = mask == lastMask && now - lastTime <= DOUBLE_CLICK_MS &&
-                           std::labs(LastMouse.x - lastPlace.x) <= DOUBLE_CLICK_PIXELS &&
-                           std::labs(LastMouse.y - lastPlace.y) <= DOUBLE_CLICK_PIXELS;
+                           std::labs(client.x - lastPlace.x) <= DOUBLE_CLICK_PIXELS &&
+                           std::labs(client.y - lastPlace.y) <= DOUBLE_CLICK_PIXELS;
         clicks = quick ? clicks + 1 : 1;
         lastMask = mask;
         lastTime = now;
-        lastPlace = LastMouse;
-        const bool doubleClick = (record->classStyle & CS_DBLCLKS) != 0 && clicks % 2 == 0;
-        HeldButtons |= mask;
-        if (mask == MK_LBUTTON) {
-            message = doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
-        } else {
-            message = doubleClick ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN;
-        }
-    } else {
-        HeldButtons &= ~mask;
-        message = mask == MK_LBUTTON ? WM_LBUTTONUP : WM_RBUTTONUP;
+        lastPlace = client;
     }
-    InputQueue().push_back(MakeMessage(window, message, HeldButtons, PositionParameter(LastMouse)));
+    QueueMouseButton(window, record->classStyle, mask, down, clicks % 2 == 0, client);
     return EM_TRUE;
 }
 
