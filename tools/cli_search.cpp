@@ -10,6 +10,8 @@
 #include "search/grid_search.h"
 #include "tools/cli_commands.h"
 #include "tools/cli_session.h"
+#include "tools/path_measure.h"
+#include "tools/search_line.h"
 
 namespace {
 
@@ -63,12 +65,17 @@ void PrintResult(const Query& q) {
     }
     double seconds = double(SearchEndCount - SearchStartCount) / double(CounterFrequency);
     std::printf("{\"start\":[%u,%u],\"goal\":[%u,%u],\"status\":\"%s\",\"path\":[%s],"
-                "\"visited\":%u,\"expanded\":%zu,\"open\":%zu,\"time_s\":%.9f}\n",
+                "\"visited\":%u,\"expanded\":%zu,\"open\":%zu%s,\"time_s\":%.9f}\n",
                 q.sx, q.sy, q.gx, q.gy, OutcomeWord(Search.Outcome), path.c_str(), visited,
-                Search.ClosedList.size(), Search.OpenList.size(), seconds);
+                Search.ClosedList.size(), Search.OpenList.size(),
+                PathMeasureJson(Search.Outcome, Search.PathPoints).c_str(), seconds);
 }
 
 } // namespace
+
+void PrintSearchLine(uint32_t sx, uint32_t sy, uint32_t gx, uint32_t gy) {
+    PrintResult({sx, sy, gx, gy});
+}
 
 const char* const SEARCH_HELP =
     "usage: brassel-cli search --map FILE [--cell N] [--weight W] [--straight] [--filter]\n"
@@ -84,7 +91,9 @@ const char* const SEARCH_HELP =
     "  --queries FILE one query per line: 'sx sy gx gy'; blank lines and # comments skipped\n"
     "Prints one JSON object per search: start, goal, status (found, no_path, blocked,\n"
     "pool_exhausted), path (goal first, as the renderer reads it), visited, expanded, open,\n"
-    "time_s.\n";
+    "cost and length of the path (null unless this search found it: cost in the search's\n"
+    "units, 3 per straight and 4 per diagonal step; length octile, 1 and sqrt(2); each\n"
+    "segment counts as its cheapest 8-connected walk), time_s.\n";
 
 int RunSearch(const std::vector<std::string>& args) {
     Options options(args, {{"--map", true},
