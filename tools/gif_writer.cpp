@@ -1,8 +1,12 @@
 #include "tools/gif_writer.h"
 
+#include <fcntl.h>
 #include <gif_lib.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -10,6 +14,8 @@ namespace {
 
 constexpr uint8_t TRANSPARENT_INDEX = 255;
 constexpr size_t PALETTE_LIMIT = 255;
+// Colours kept exactly when a frame has more than the table holds.
+constexpr size_t EXACT_KEPT = 64;
 
 GifFileType* Gif(void* file) {
     return static_cast<GifFileType*>(file);
@@ -36,17 +42,111 @@ void CountColours(const std::vector<uint32_t>& pixels, ColourCounts& counts) {
     }
 }
 
+namespace {
+
+struct CountedColour {
+    uint32_t colour;
+    uint64_t count;
+};
+
+int Channel(uint32_t colour, int channel) {
+    return int((colour >> (16 - 8 * channel)) & 0xFF);
+}
+
+// Median cut: splits the colours into `boxes` groups, each time halving (by
+// pixel count) the group with the widest channel range along that channel,
+// and gives each group its pixel-weighted mean colour.
+std::vector<uint32_t> MedianCut(std::vector<CountedColour> colours, size_t boxes) {
+    struct Box {
+        size_t begin, end;
+        int range = 0; // of the widest channel
+        int channel = 0;
+    };
+    auto measure = [&](Box box) {
+        box.range = 0;
+        for (int c = 0; box.end - box.begin > 1 && c < 3; c++) {
+            int low = 255, high = 0;
+            for (size_t i = box.begin; i < box.end; i++) {
+                low = std::min(low, Channel(colours[i].colour, c));
+                high = std::max(high, Channel(colours[i].colour, c));
+            }
+            if (high - low > box.range) {
+                box.range = high - low;
+                box.channel = c;
+            }
+        }
+        return box;
+    };
+    std::vector<Box> open{measure({0, colours.size()})};
+    while (open.size() < boxes) {
+        auto pick = std::max_element(open.begin(), open.end(),
+                                     [](const Box& a, const Box& b) { return a.range < b.range; });
+        if (pick->range == 0) {
+            break; // every group is a single colour
+        }
+        const Box box = *pick;
+        std::sort(colours.begin() + long(box.begin), colours.begin() + long(box.end),
+                  [&](const CountedColour& a, const CountedColour& b) {
+                      return Channel(a.colour, box.channel) < Channel(b.colour, box.channel);
+                  });
+        uint64_t total = 0;
+        for (size_t i = box.begin; i < box.end; i++) {
+            total += colours[i].count;
+        }
+        size_t split = box.begin + 1;
+        for (uint64_t seen = colours[box.begin].count; split < box.end - 1 && seen * 2 < total;
+             split++) {
+            seen += colours[split].count;
+        }
+        *pick = measure({box.begin, split});
+        open.push_back(measure({split, box.end}));
+    }
+    std::vector<uint32_t> means;
+    for (const Box& box : open) {
+        uint64_t sum[3] = {}, total = 0;
+        for (size_t i = box.begin; i < box.end; i++) {
+            for (int c = 0; c < 3; c++) {
+                sum[c] += uint64_t(Channel(colours[i].colour, c)) * colours[i].count;
+            }
+            total += colours[i].count;
+        }
+        uint32_t mean = 0;
+        for (int c = 0; c < 3; c++) {
+            mean = mean << 8 | uint32_t((sum[c] + total / 2) / total);
+        }
+        means.push_back(mean);
+    }
+    return means;
+}
+
+} // namespace
+
 GifPalette ChoosePalette(const ColourCounts& counts) {
-    std::vector<std::pair<uint32_t, uint64_t>> byCount(counts.begin(), counts.end());
+    std::vector<CountedColour> byCount;
+    for (const auto& [colour, count] : counts) {
+        byCount.push_back({colour, count});
+    }
     // Most frequent first; equal counts by colour, so the table does not
     // depend on the hash map's order.
     std::sort(byCount.begin(), byCount.end(), [](const auto& a, const auto& b) {
-        return a.second != b.second ? a.second > b.second : a.first < b.first;
+        return a.count != b.count ? a.count > b.count : a.colour < b.colour;
     });
     GifPalette palette;
     palette.exact = byCount.size() <= PALETTE_LIMIT;
-    for (size_t i = 0; i < byCount.size() && i < PALETTE_LIMIT; i++) {
-        palette.colours.push_back(byCount[i].first);
+    if (palette.exact) {
+        for (const CountedColour& c : byCount) {
+            palette.colours.push_back(c.colour);
+        }
+    } else {
+        // The most frequent colours are kept as they are: the background,
+        // the overlay's few colours and the map's main ones; the rest share
+        // the remaining entries by median cut.
+        for (size_t i = 0; i < EXACT_KEPT; i++) {
+            palette.colours.push_back(byCount[i].colour);
+        }
+        const std::vector<uint32_t> cut =
+            MedianCut({byCount.begin() + EXACT_KEPT, byCount.end()}, PALETTE_LIMIT - EXACT_KEPT);
+        palette.colours.insert(palette.colours.end(), cut.begin(), cut.end());
     }
     if (palette.colours.empty()) {
         palette.colours.push_back(0);
@@ -61,9 +161,16 @@ AnimatedGif::AnimatedGif(const std::string& path, uint32_t width, uint32_t heigh
         palette.colours.size() > PALETTE_LIMIT) {
         throw std::runtime_error("cannot make a GIF of that size or palette");
     }
+    // Opened here rather than by giflib, which would make the file readable
+    // by its owner only.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0) {
+        throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
+    }
     int error = 0;
-    GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
+    GifFileType* gif = EGifOpenFileHandle(fd, &error);
     if (gif == nullptr) {
+        ::close(fd);
         throw std::runtime_error("cannot write " + path + ": " + GifErrorString(error));
     }
     file_ = gif;

@@ -17,8 +17,9 @@ void CountColours(const std::vector<uint32_t>& pixels, ColourCounts& counts);
 // A table of at most 255 colours (the 256th index is the transparent one).
 struct GifPalette {
     std::vector<uint32_t> colours;
-    // True when every counted colour is in the table. Otherwise the 255 most
-    // frequent are, and every other colour is drawn with its nearest in RGB.
+    // True when every counted colour is in the table. Otherwise the 64 most
+    // frequent are, the others share the remaining entries by median cut,
+    // and each is drawn with its nearest entry in RGB.
     bool exact = true;
 };
 GifPalette ChoosePalette(const ColourCounts& counts);
