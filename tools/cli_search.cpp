@@ -64,10 +64,12 @@ void PrintResult(const Query& q) {
         }
     }
     double seconds = double(SearchEndCount - SearchStartCount) / double(CounterFrequency);
+    // A refused search expands nothing; its lists are still the previous search's.
+    const bool refused = Search.Outcome == SearchOutcome::REFUSED;
     std::printf("{\"start\":[%u,%u],\"goal\":[%u,%u],\"status\":\"%s\",\"path\":[%s],"
                 "\"visited\":%u,\"expanded\":%zu,\"open\":%zu%s,\"time_s\":%.9f}\n",
                 q.sx, q.sy, q.gx, q.gy, OutcomeWord(Search.Outcome), path.c_str(), visited,
-                Search.ClosedList.size(), Search.OpenList.size(),
+                refused ? 0 : Search.ClosedList.size(), refused ? 0 : Search.OpenList.size(),
                 PathMeasureJson(Search.Outcome, Search.PathPoints).c_str(), seconds);
 }
 
@@ -90,10 +92,11 @@ const char* const SEARCH_HELP =
     "  --start X,Y    start cell; --goal X,Y goal cell (0..799, 0..599)\n"
     "  --queries FILE one query per line: 'sx sy gx gy'; blank lines and # comments skipped\n"
     "Prints one JSON object per search: start, goal, status (found, no_path, blocked,\n"
-    "pool_exhausted), path (goal first, as the renderer reads it), visited, expanded, open,\n"
-    "cost and length of the path (null unless this search found it: cost in the search's\n"
-    "units, 3 per straight and 4 per diagonal step; length octile, 1 and sqrt(2); each\n"
-    "segment counts as its cheapest 8-connected walk), time_s.\n";
+    "pool_exhausted), path (goal first, as the renderer reads it), visited, expanded, open\n"
+    "(both 0 for a blocked search, which expands nothing), cost and length of the path\n"
+    "(null unless this search found it: cost in the search's units, 3 per straight and 4\n"
+    "per diagonal step; length octile, 1 and sqrt(2); each segment counts as its cheapest\n"
+    "8-connected walk), time_s.\n";
 
 int RunSearch(const std::vector<std::string>& args) {
     Options options(args, {{"--map", true},
