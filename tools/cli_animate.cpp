@@ -14,6 +14,7 @@
 #include "tools/expansion_trace.h"
 #include "tools/frame_capture.h"
 #include "tools/gif_writer.h"
+#include "tools/output_file.h"
 
 namespace {
 
@@ -122,6 +123,7 @@ int RunAnimate(const std::vector<std::string>& args) {
         ParsePair(options.Value("--start"), "--start", GRID_COLUMNS - 1, GRID_ROWS - 1);
     const auto goal = ParsePair(options.Value("--goal"), "--goal", GRID_COLUMNS - 1, GRID_ROWS - 1);
     const std::string out = options.Value("--out");
+    CheckOutputFile(out, "--out");
     const uint32_t frames =
         options.Has("--frames") ? ParseNumber(options.Value("--frames"), "--frames", 1, 1000) : 100;
     const uint32_t delay =

@@ -15,6 +15,7 @@
 #include "tools/cli_commands.h"
 #include "tools/cli_session.h"
 #include "tools/frame_capture.h"
+#include "tools/output_file.h"
 #include "tools/path_measure.h"
 
 namespace {
@@ -220,6 +221,9 @@ int RunCompare(const std::vector<std::string>& args) {
                                  ? ParseNumber(options.Value("--repeats"), "--repeats", 1, 1000)
                                  : 5;
 
+    if (options.Has("--out")) {
+        CheckOutputFile(options.Value("--out"), "--out");
+    }
     CliSession session;
     CellSize = options.Has("--cell") ? ParseNumber(options.Value("--cell"), "--cell", 1, 800) : 10;
     session.LoadMapFile(map);

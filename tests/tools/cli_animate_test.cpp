@@ -302,6 +302,9 @@ TEST(CliAnimate, BadOptionsAreOneLineAndExitCodeTwo) {
         {"compare" + query + " --switches off,F8", "'F8'"},
         {"compare" + query + " --switches F6 --straight", "either --switches"},
         {"compare" + query + " --repeats 0", "--repeats"},
+        {"compare" + query + " --out " + folder.File("none/sheet.png"), "no folder"},
+        {"animate" + query + " --out " + folder.File("none/x.gif"), "no folder"},
+        {"animate" + query + " --out " + folder.File(""), "is a folder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
