@@ -154,6 +154,31 @@ TEST(ExpansionTrace, OpenIsTheListSizeAfterTheNodeIsTaken) {
     EXPECT_TRUE(TraceLastSearch(*search).steps.empty());
 }
 
+TEST(ExpansionTrace, OpenAtEveryStepIsWhatTheReferenceSearchLeaves) {
+    // At weight 0 every estimate is 0, so the order does not depend on the
+    // goal: a search whose goal is the cell of step N expands the same N nodes
+    // and stops, and its open list is then what the trace says about step N.
+    SearchSettings settings(10, 0);
+    auto fast = NewSearch();
+    auto reference = NewSearch();
+    reference->FastOpenList.Disabled = true;
+    DrawRandomGrid(*fast, 11);
+    DrawRandomGrid(*reference, 11);
+    fast->Cells[5][5] = reference->Cells[5][5] = 0;
+    fast->Cells[75][55] = 0;
+    fast->FindPath(5, 5, 75, 55);
+    const ExpansionTrace trace = TraceLastSearch(*fast);
+    ASSERT_GT(trace.steps.size(), 500u);
+    for (size_t i = 0; i < trace.steps.size(); i += 1 + i / 8) {
+        const TraceStep& step = trace.steps[i];
+        SCOPED_TRACE("step " + std::to_string(step.step));
+        reference->FindPath(5, 5, step.node->x, step.node->y);
+        ASSERT_EQ(reference->Outcome, SearchOutcome::FOUND);
+        ASSERT_EQ(reference->ClosedList.size(), step.step);
+        EXPECT_EQ(reference->OpenList.size(), step.open);
+    }
+}
+
 TEST(CliTrace, OneLinePerExpansionThenTheSearchLine) {
     TempFolder folder;
     const std::string map = folder.File("walls.map");
