@@ -221,11 +221,13 @@ int RunCompare(const std::vector<std::string>& args) {
                                  ? ParseNumber(options.Value("--repeats"), "--repeats", 1, 1000)
                                  : 5;
 
+    const uint32_t cellSize =
+        options.Has("--cell") ? ParseNumber(options.Value("--cell"), "--cell", 1, 800) : 10;
     if (options.Has("--out")) {
         CheckOutputFile(options.Value("--out"), "--out");
     }
     CliSession session;
-    CellSize = options.Has("--cell") ? ParseNumber(options.Value("--cell"), "--cell", 1, 800) : 10;
+    CellSize = cellSize;
     session.LoadMapFile(map);
     std::unique_ptr<FrameCapture> capture;
     std::unique_ptr<ContactSheet> sheet;
