@@ -185,6 +185,10 @@ void Render() {
     const uint32_t startY = static_cast<uint32_t>(static_cast<int32_t>(StartPointY)) / CellSize;
     Search.FindPath(startX, startY, MouseX / CellSize, MouseY / CellSize);
 
+    DrawFrame();
+}
+
+void DrawFrame() {
     // 4. Every primitive below is a ScreenVertex.
     D3DDevice->SetVertexShader(SCREEN_VERTEX_FVF);
 

@@ -19,6 +19,11 @@ void SetPointAndLineVertices();
 
 // Searches, draws and presents one frame.
 void Render();
+// Steps 4 to 13 of Render: draws the frame for the search state as it stands
+// (grid, path, panel) into the cleared back buffer inside an open scene,
+// presents it and ends the scene. Tools that set up a search state of their
+// own (a replay, a comparison) draw the real frame with it.
+void DrawFrame();
 
 // The last frame with the panel and "Calculating..." drawn over it, shown
 // while a map loads: the arrow keys' notice.

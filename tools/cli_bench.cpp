@@ -12,6 +12,7 @@
 #include "tools/cli_commands.h"
 #include "tools/cli_input_file.h"
 #include "tools/cli_session.h"
+#include "tools/path_measure.h"
 #include "tools/scenario_file.h"
 
 namespace {
@@ -121,13 +122,15 @@ const char* const BENCH_HELP =
     "                 list (the same results, slower), to time the one against the other\n"
     "Prints one JSON object per problem: index (from 0), line, bucket, start, goal, status\n"
     "(found, no_path, pool_exhausted, blocked, or skipped for coordinates outside the\n"
-    "800 x 600 grid), length, optimal, cut, expanded, time_s; then a summary object:\n"
+    "800 x 600 grid), length, cost, optimal, cut, expanded, time_s; then a summary object:\n"
     "searches per second, median and 99th-percentile (nearest rank) time, nodes expanded\n"
     "per second, and the mean of length / optimal.\n"
     "\n"
     "length is measured on the path as the workbench reads it: each segment counts as its\n"
     "8-connected walk, max(dx,dy) - min(dx,dy) + sqrt(2) min(dx,dy), so a straight step is 1\n"
-    "and a diagonal step sqrt(2). The workbench's path list ends at the first point in\n"
+    "and a diagonal step sqrt(2); cost is the same walk in the search's units, 3 per\n"
+    "straight and 4 per diagonal step (null, like length, unless the path was found).\n"
+    "The workbench's path list ends at the first point in\n"
     "column 0 and holds at most 999 points, nearest the goal first: a path from a start in\n"
     "column 0, or one longer than the list, is seen without its first part. Such a path\n"
     "is marked \"cut\":true, its length is that of the part seen, and the mean ratio leaves\n"
@@ -172,9 +175,10 @@ int RunBench(const std::vector<std::string>& args) {
         if (s.startX >= GRID_COLUMNS || s.goalX >= GRID_COLUMNS || s.startY >= GRID_ROWS ||
             s.goalY >= GRID_ROWS) {
             totals.skipped++;
-            std::printf("\"status\":\"skipped\",\"length\":null,\"optimal\":%s,\"cut\":false,"
-                        "\"expanded\":null,\"time_s\":null}\n",
-                        Number(s.optimal).c_str());
+            std::printf(
+                "\"status\":\"skipped\",\"length\":null,\"cost\":null,\"optimal\":%s,\"cut\":false,"
+                "\"expanded\":null,\"time_s\":null}\n",
+                Number(s.optimal).c_str());
             continue;
         }
         Search.FindPath(s.startX, s.startY, s.goalX, s.goalY);
@@ -210,10 +214,13 @@ int RunBench(const std::vector<std::string>& args) {
             totals.blocked++;
             break;
         }
-        std::printf("\"status\":\"%s\",\"length\":%s,\"optimal\":%s,\"cut\":%s,\"expanded\":%zu,"
-                    "\"time_s\":%.9f}\n",
-                    OutcomeWord(Search.Outcome), length.c_str(), Number(s.optimal).c_str(),
-                    cut ? "true" : "false", expanded, seconds);
+        const std::string cost = Search.Outcome == SearchOutcome::FOUND
+                                     ? std::to_string(MeasurePathPoints(Search.PathPoints).cost)
+                                     : "null";
+        std::printf("\"status\":\"%s\",\"length\":%s,\"cost\":%s,\"optimal\":%s,\"cut\":%s,"
+                    "\"expanded\":%zu,\"time_s\":%.9f}\n",
+                    OutcomeWord(Search.Outcome), length.c_str(), cost.c_str(),
+                    Number(s.optimal).c_str(), cut ? "true" : "false", expanded, seconds);
     }
     PrintSummary(totals);
     return 0;

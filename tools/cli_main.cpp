@@ -28,6 +28,11 @@ const Command COMMANDS[] = {
      RunSnap},
     {"bench", "run a grid benchmark scenario file and print speed and path quality", &BENCH_HELP,
      RunBench},
+    {"trace", "run one search and print every node it expanded, in order", &TRACE_HELP, RunTrace},
+    {"animate", "write an animated GIF of one search growing in the real frame", &ANIMATE_HELP,
+     RunAnimate},
+    {"compare", "run one search under several weights and switches, side by side", &COMPARE_HELP,
+     RunCompare},
 };
 
 void PrintUsage(FILE* out) {

@@ -10,6 +10,8 @@
 #include "tools/cli_commands.h"
 #include "tools/cli_input_file.h"
 #include "tools/cli_session.h"
+#include "tools/path_measure.h"
+#include "tools/search_line.h"
 
 namespace {
 
@@ -90,13 +92,20 @@ void PrintResult(const Query& q) {
         }
     }
     double seconds = double(SearchEndCount - SearchStartCount) / double(CounterFrequency);
+    // A refused search expands nothing; its lists are still the previous search's.
+    const bool refused = Search.Outcome == SearchOutcome::REFUSED;
     std::printf("{\"start\":[%u,%u],\"goal\":[%u,%u],\"status\":\"%s\",\"path\":[%s],"
-                "\"visited\":%u,\"expanded\":%zu,\"open\":%zu,\"time_s\":%.9f}\n",
+                "\"visited\":%u,\"expanded\":%zu,\"open\":%zu%s,\"time_s\":%.9f}\n",
                 q.sx, q.sy, q.gx, q.gy, OutcomeWord(Search.Outcome), path.c_str(), visited,
-                Search.ClosedList.size(), Search.OpenList.size(), seconds);
+                refused ? 0 : Search.ClosedList.size(), refused ? 0 : Search.OpenList.size(),
+                PathMeasureJson(Search.Outcome, Search.PathPoints).c_str(), seconds);
 }
 
 } // namespace
+
+void PrintSearchLine(uint32_t sx, uint32_t sy, uint32_t gx, uint32_t gy) {
+    PrintResult({sx, sy, gx, gy});
+}
 
 const char* const SEARCH_HELP =
     "usage: brassel-cli search --map FILE [--cell N] [--weight W] [--straight] [--filter]\n"
@@ -113,8 +122,11 @@ const char* const SEARCH_HELP =
     "  --queries FILE one query per line: 'sx sy gx gy'; blank lines and # comments skipped;\n"
     "                 '-' reads standard input\n"
     "Prints one JSON object per search: start, goal, status (found, no_path, blocked,\n"
-    "pool_exhausted), path (goal first, as the renderer reads it), visited, expanded, open,\n"
-    "time_s.\n";
+    "pool_exhausted), path (goal first, as the renderer reads it), visited, expanded, open\n"
+    "(both 0 for a blocked search, which expands nothing), cost and length of the path\n"
+    "(null unless this search found it: cost in the search's units, 3 per straight and 4\n"
+    "per diagonal step; length octile, 1 and sqrt(2); each segment counts as its cheapest\n"
+    "8-connected walk), time_s.\n";
 
 int RunSearch(const std::vector<std::string>& args) {
     Options options(args, {{"--map", true},

@@ -72,6 +72,7 @@ TEST(CliBench, OneLinePerProblemAndASummary) {
         const char* goal;
         const char* status;
         const char* length; // compared as text: null, or a number
+        const char* cost;   // 3 per straight and 4 per diagonal step
         const char* cut;
     };
     // 0: a straight run of four steps.
@@ -82,11 +83,11 @@ TEST(CliBench, OneLinePerProblemAndASummary) {
     // 3: a goal outside the 800 x 600 grid is skipped, not searched.
     // 4: the search never enters row 0.
     const Expected expected[] = {
-        {"2", "0", "[1,1]", "[5,1]", "\"found\"", "4", "false"},
-        {"3", "0", "[1,3]", "[5,1]", "\"found\"", "5.41421356", "false"},
-        {"5", "1", "[0,3]", "[5,3]", "\"found\"", "4", "true"},
-        {"6", "1", "[1,1]", "[900,2]", "\"skipped\"", "null", "false"},
-        {"7", "2", "[1,1]", "[3,0]", "\"no_path\"", "null", "false"},
+        {"2", "0", "[1,1]", "[5,1]", "\"found\"", "4", "12", "false"},
+        {"3", "0", "[1,3]", "[5,1]", "\"found\"", "5.41421356", "16", "false"},
+        {"5", "1", "[0,3]", "[5,3]", "\"found\"", "4", "12", "true"},
+        {"6", "1", "[1,1]", "[900,2]", "\"skipped\"", "null", "null", "false"},
+        {"7", "2", "[1,1]", "[3,0]", "\"no_path\"", "null", "null", "false"},
     };
     for (size_t i = 0; i < std::size(expected); i++) {
         SCOPED_TRACE(lines[i]);
@@ -98,6 +99,7 @@ TEST(CliBench, OneLinePerProblemAndASummary) {
         EXPECT_EQ(Value(lines[i], "goal"), e.goal);
         EXPECT_EQ(Value(lines[i], "status"), e.status);
         EXPECT_EQ(Value(lines[i], "length"), e.length);
+        EXPECT_EQ(Value(lines[i], "cost"), e.cost);
         EXPECT_EQ(Value(lines[i], "cut"), e.cut);
         if (std::string(e.status) == "\"skipped\"") {
             EXPECT_EQ(Value(lines[i], "expanded"), "null");

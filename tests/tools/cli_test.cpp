@@ -83,9 +83,11 @@ TEST(Cli, SearchPrintsOneJsonObjectPerSearch) {
     EXPECT_EQ(Field(found, "visited"), Field(found, "expanded") + Field(found, "open"));
     EXPECT_NE(found.find("\"time_s\":"), std::string::npos);
 
-    // A refused search keeps the previous path.
+    // A refused search keeps the previous path, but expands nothing.
     EXPECT_NE(lines[1].find("\"status\":\"blocked\""), std::string::npos) << lines[1];
     EXPECT_EQ(PathOf(lines[1]), path);
+    EXPECT_EQ(Field(lines[1], "expanded"), 0);
+    EXPECT_EQ(Field(lines[1], "open"), 0);
 }
 
 TEST(Cli, BadInputIsOneLineAndExitCodeTwo) {

@@ -1,0 +1,169 @@
+// brassel-cli animate: one search replayed as an animated GIF of the real
+// frame. The search runs once; its expansion order is read back from the
+// search object, and the renderer draws the frame for each stage with the
+// visited marks of the cells reached so far, then the finished frame.
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "globals/settings.h"
+#include "search/grid_search.h"
+#include "tools/cli_commands.h"
+#include "tools/cli_session.h"
+#include "tools/expansion_trace.h"
+#include "tools/frame_capture.h"
+#include "tools/gif_writer.h"
+#include "tools/output_file.h"
+
+namespace {
+
+constexpr uint32_t FINAL_HOLD_MS = 2000;
+
+// Puts the search object into the state of a search that has expanded its
+// first `steps` nodes: the cells reached so far marked visited, and no path
+// yet. The finished state is put back by Finished.
+class ReplayState {
+  public:
+    explicit ReplayState(const ExpansionTrace& trace) : trace_(trace) {
+        std::copy(std::begin(Search.PathPoints), std::end(Search.PathPoints), path_);
+    }
+
+    void Growing(uint32_t steps) {
+        if (!growing_) {
+            growing_ = true;
+            ClearVisited();
+            for (uint32_t i = 0; i < 3; i++) {
+                Search.PathPoints[i].x = 0;
+            }
+        }
+        for (; marked_ < trace_.created.size() && trace_.created[marked_].step <= steps;
+             marked_++) {
+            Search.Cells[trace_.created[marked_].x][trace_.created[marked_].y] |= CELL_VISITED;
+        }
+    }
+
+    void Finished() {
+        if (growing_) {
+            Growing(uint32_t(trace_.steps.size()));
+        }
+        std::copy(std::begin(path_), std::end(path_), Search.PathPoints);
+    }
+
+  private:
+    static void ClearVisited() {
+        for (uint32_t x = 0; x < ActiveColumns(CellSize); x++) {
+            for (uint32_t y = 0; y < ActiveRows(CellSize); y++) {
+                Search.Cells[x][y] &= ~CELL_VISITED;
+            }
+        }
+    }
+
+    const ExpansionTrace& trace_;
+    PathPoint path_[PATH_CAPACITY];
+    bool growing_ = false;
+    size_t marked_ = 0;
+};
+
+// The expansion step each growing frame shows: `frames` stages spread evenly
+// over the search, the last one its final expansion.
+std::vector<uint32_t> FrameSteps(uint32_t expanded, uint32_t frames) {
+    std::vector<uint32_t> steps;
+    const uint32_t count = std::min(expanded, frames);
+    for (uint32_t i = 1; i <= count; i++) {
+        steps.push_back(uint32_t((uint64_t(i) * expanded + count - 1) / count));
+    }
+    return steps;
+}
+
+} // namespace
+
+const char* const ANIMATE_HELP =
+    "usage: brassel-cli animate --map FILE [--cell N] [--weight W] [--straight] [--filter]\n"
+    "                           --start X,Y --goal X,Y --out FILE.gif [--frames N]\n"
+    "                           [--delay MS]\n"
+    "\n"
+    "Runs one search as brassel-cli search does and writes an animated GIF of the\n"
+    "workbench's frame, drawn by its renderer with the visited cells layer (F5) on: the\n"
+    "cells the search reached grow in the order it expanded them over about N frames\n"
+    "(fewer when it expanded fewer nodes), without the path, and the last frame, held for\n"
+    "two seconds, is the finished frame with its path and panel, as brassel-cli snap shows\n"
+    "it. The GIF loops. Its colour table holds the frames' own colours exactly when they\n"
+    "are at most 255, as on the shipped maps with paths of single steps. Beyond that (a\n"
+    "map picture of many colours, or the shading of the long segments of a filtered or\n"
+    "straight-line path, a colour per pixel) the 64 most frequent colours are kept\n"
+    "exactly, the others share the rest of the table by median cut and are drawn with\n"
+    "their nearest entry; the summary then says \"exact\":false. Each frame after the\n"
+    "first stores only the rectangle that changed.\n"
+    "  --cell N       pixels per cell edge, 1 to 800 (default 10)\n"
+    "  --weight W     heuristic weight, 0 to 10 (default 0)\n"
+    "  --straight     stop when the goal is in straight-line sight\n"
+    "  --filter       thin the found path\n"
+    "  --start X,Y    start cell; --goal X,Y goal cell (0..799, 0..599)\n"
+    "  --out FILE.gif where the GIF goes\n"
+    "  --frames N     growing frames, 1 to 1000 (default 100)\n"
+    "  --delay MS     time each growing frame is shown, 20 to 10000 ms (default 40); GIF\n"
+    "                 keeps it in hundredths of a second\n"
+    "Prints one JSON object: status, expanded, images (written to the file), colours\n"
+    "(distinct colours in the frames), exact, bytes.\n";
+
+int RunAnimate(const std::vector<std::string>& args) {
+    Options options(args, {{"--map", true},
+                           {"--cell", true},
+                           {"--weight", true},
+                           {"--straight", false},
+                           {"--filter", false},
+                           {"--start", true},
+                           {"--goal", true},
+                           {"--out", true},
+                           {"--frames", true},
+                           {"--delay", true}});
+    const std::string& map = options.Value("--map");
+    const auto start =
+        ParsePair(options.Value("--start"), "--start", GRID_COLUMNS - 1, GRID_ROWS - 1);
+    const auto goal = ParsePair(options.Value("--goal"), "--goal", GRID_COLUMNS - 1, GRID_ROWS - 1);
+    const std::string out = options.Value("--out");
+    CheckOutputFile(out, "--out");
+    const uint32_t frames =
+        options.Has("--frames") ? ParseNumber(options.Value("--frames"), "--frames", 1, 1000) : 100;
+    const uint32_t delay =
+        options.Has("--delay") ? ParseNumber(options.Value("--delay"), "--delay", 20, 10000) : 40;
+
+    CliSession session;
+    ApplySearchOptions(options);
+    session.LoadMapFile(map);
+    ShowVisitedNodes = SWITCH_ON;
+    FrameCapture capture;
+
+    Search.FindPath(start.first, start.second, goal.first, goal.second);
+    const ExpansionTrace trace = TraceLastSearch(Search);
+    const std::vector<uint32_t> steps = FrameSteps(uint32_t(trace.steps.size()), frames);
+
+    // Two passes over the same frames: the first finds their colours for the
+    // table, the second writes them.
+    auto drawFrames = [&](auto&& use) {
+        ReplayState state(trace);
+        for (uint32_t step : steps) {
+            state.Growing(step);
+            use(capture.Frame(), delay);
+        }
+        state.Finished();
+        use(capture.Frame(), FINAL_HOLD_MS);
+    };
+    ColourCounts counts;
+    drawFrames(
+        [&](const std::vector<uint32_t>& pixels, uint32_t) { CountColours(pixels, counts); });
+    const GifPalette palette = ChoosePalette(counts);
+    AnimatedGif gif(out, FRAME_WIDTH, FRAME_HEIGHT, palette);
+    drawFrames([&](const std::vector<uint32_t>& pixels, uint32_t ms) { gif.AddFrame(pixels, ms); });
+    gif.Finish();
+
+    std::error_code error;
+    const auto bytes = std::filesystem::file_size(out, error);
+    std::printf("{\"status\":\"%s\",\"expanded\":%zu,\"images\":%u,\"colours\":%zu,"
+                "\"exact\":%s,\"bytes\":%llu}\n",
+                OutcomeWord(Search.Outcome), trace.steps.size(), gif.ImagesWritten(), counts.size(),
+                palette.exact ? "true" : "false",
+                static_cast<unsigned long long>(error ? 0 : bytes));
+    return 0;
+}

@@ -1,0 +1,65 @@
+// brassel-cli trace: one search, as brassel-cli search runs it, followed by
+// one JSON line per expanded node in expansion order, read back from the
+// search object afterwards, then the search's own line.
+
+#include <cstdio>
+
+#include "search/grid_search.h"
+#include "tools/cli_commands.h"
+#include "tools/cli_session.h"
+#include "tools/expansion_trace.h"
+#include "tools/search_line.h"
+
+const char* const TRACE_HELP =
+    "usage: brassel-cli trace --map FILE [--cell N] [--weight W] [--straight] [--filter]\n"
+    "                         --start X,Y --goal X,Y\n"
+    "\n"
+    "Runs one search as brassel-cli search does and prints every node it expanded, in the\n"
+    "order it expanded them, one JSON object per line:\n"
+    "  {\"step\":N,\"cell\":[x,y],\"g\":G,\"h\":H,\"f\":F,\"parent\":[x,y] or null,\"open\":SIZE}\n"
+    "step counts from 1 (the start node); g, h and f are the node's costs in the search's\n"
+    "units (3 per straight step, 4 per diagonal step, h times the weight); parent is the\n"
+    "cell whose expansion made the node (null for the start); open is the size of the open\n"
+    "list right after this node was taken from it, before its neighbours were added, so the\n"
+    "last line's open equals the search line's for a search that found its goal. Then the\n"
+    "search's own line follows, exactly as brassel-cli search prints it. A search refused\n"
+    "for a blocked start or goal expands nothing and prints only that line.\n"
+    "The trace is read back from the search's lists after it has run: the search itself\n"
+    "does no extra work.\n"
+    "  --cell N       pixels per cell edge, 1 to 800 (default 10)\n"
+    "  --weight W     heuristic weight, 0 to 10 (default 0)\n"
+    "  --straight     stop when the goal is in straight-line sight\n"
+    "  --filter       thin the found path\n"
+    "  --start X,Y    start cell; --goal X,Y goal cell (0..799, 0..599)\n";
+
+int RunTrace(const std::vector<std::string>& args) {
+    Options options(args, {{"--map", true},
+                           {"--cell", true},
+                           {"--weight", true},
+                           {"--straight", false},
+                           {"--filter", false},
+                           {"--start", true},
+                           {"--goal", true}});
+    const std::string& map = options.Value("--map");
+    const auto start =
+        ParsePair(options.Value("--start"), "--start", GRID_COLUMNS - 1, GRID_ROWS - 1);
+    const auto goal = ParsePair(options.Value("--goal"), "--goal", GRID_COLUMNS - 1, GRID_ROWS - 1);
+    CliSession session;
+    ApplySearchOptions(options);
+    session.LoadMapFile(map);
+
+    Search.FindPath(start.first, start.second, goal.first, goal.second);
+    const ExpansionTrace trace = TraceLastSearch(Search);
+    for (const TraceStep& step : trace.steps) {
+        const SearchNode& node = *step.node;
+        char parent[32] = "null";
+        if (node.parent != nullptr) {
+            std::snprintf(parent, sizeof parent, "[%u,%u]", node.parent->x, node.parent->y);
+        }
+        std::printf("{\"step\":%u,\"cell\":[%u,%u],\"g\":%u,\"h\":%u,\"f\":%u,\"parent\":%s,"
+                    "\"open\":%u}\n",
+                    step.step, node.x, node.y, node.g, node.h, node.f, parent, step.open);
+    }
+    PrintSearchLine(start.first, start.second, goal.first, goal.second);
+    return 0;
+}
