@@ -188,6 +188,12 @@ void Render() {
     DrawFrame();
 }
 
+void RenderWithoutSearch() {
+    D3DDevice->Clear(0, nullptr, D3DCLEAR_TARGET, CLEAR_COLOUR, 0.0f, 0);
+    D3DDevice->BeginScene();
+    DrawFrame();
+}
+
 void DrawFrame() {
     // 4. Every primitive below is a ScreenVertex.
     D3DDevice->SetVertexShader(SCREEN_VERTEX_FVF);

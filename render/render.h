@@ -24,6 +24,9 @@ void Render();
 // presents it and ends the scene. Tools that set up a search state of their
 // own (a replay, a comparison) draw the real frame with it.
 void DrawFrame();
+// A whole frame for the search state as it stands, without searching: the
+// cleared back buffer, an open scene, then DrawFrame.
+void RenderWithoutSearch();
 
 // The last frame with the panel and "Calculating..." drawn over it, shown
 // while a map loads: the arrow keys' notice.

@@ -8,10 +8,11 @@
 #include <filesystem>
 
 #include "globals/settings.h"
+#include "search/expansion_trace.h"
 #include "search/grid_search.h"
+#include "search/replay_state.h"
 #include "tools/cli_commands.h"
 #include "tools/cli_session.h"
-#include "tools/expansion_trace.h"
 #include "tools/frame_capture.h"
 #include "tools/gif_writer.h"
 #include "tools/output_file.h"
@@ -19,51 +20,6 @@
 namespace {
 
 constexpr uint32_t FINAL_HOLD_MS = 2000;
-
-// Puts the search object into the state of a search that has expanded its
-// first `steps` nodes: the cells reached so far marked visited, and no path
-// yet. The finished state is put back by Finished.
-class ReplayState {
-  public:
-    explicit ReplayState(const ExpansionTrace& trace) : trace_(trace) {
-        std::copy(std::begin(Search.PathPoints), std::end(Search.PathPoints), path_);
-    }
-
-    void Growing(uint32_t steps) {
-        if (!growing_) {
-            growing_ = true;
-            ClearVisited();
-            for (uint32_t i = 0; i < 3; i++) {
-                Search.PathPoints[i].x = 0;
-            }
-        }
-        for (; marked_ < trace_.created.size() && trace_.created[marked_].step <= steps;
-             marked_++) {
-            Search.Cells[trace_.created[marked_].x][trace_.created[marked_].y] |= CELL_VISITED;
-        }
-    }
-
-    void Finished() {
-        if (growing_) {
-            Growing(uint32_t(trace_.steps.size()));
-        }
-        std::copy(std::begin(path_), std::end(path_), Search.PathPoints);
-    }
-
-  private:
-    static void ClearVisited() {
-        for (uint32_t x = 0; x < ActiveColumns(CellSize); x++) {
-            for (uint32_t y = 0; y < ActiveRows(CellSize); y++) {
-                Search.Cells[x][y] &= ~CELL_VISITED;
-            }
-        }
-    }
-
-    const ExpansionTrace& trace_;
-    PathPoint path_[PATH_CAPACITY];
-    bool growing_ = false;
-    size_t marked_ = 0;
-};
 
 // The expansion step each growing frame shows: `frames` stages spread evenly
 // over the search, the last one its final expansion.

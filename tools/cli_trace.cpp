@@ -7,7 +7,7 @@
 #include "search/grid_search.h"
 #include "tools/cli_commands.h"
 #include "tools/cli_session.h"
-#include "tools/expansion_trace.h"
+#include "search/expansion_trace.h"
 #include "tools/search_line.h"
 
 const char* const TRACE_HELP =

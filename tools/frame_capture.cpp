@@ -32,9 +32,7 @@ void FrameCapture::Show(const void* pixels, UINT width, UINT height, UINT pitch)
 
 const std::vector<uint32_t>& FrameCapture::Frame() {
     pixels_.clear();
-    D3DDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0x00000000, 0.0f, 0);
-    D3DDevice->BeginScene();
-    DrawFrame();
+    RenderWithoutSearch();
     if (pixels_.empty()) {
         throw std::runtime_error("the frame was not presented");
     }

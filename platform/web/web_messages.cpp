@@ -6,7 +6,8 @@
 // The program's loop never waits, but a page must give the browser back its
 // thread to show a frame and to hear input. PeekMessageA does so: every call
 // first waits for the browser's next animation frame, so each pass of the
-// loop (at most one message, one frame) runs once per displayed frame.
+// loop (at most one message, one frame) runs once per displayed frame. While
+// it waits, the page may call into the program (its replay control).
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -21,10 +22,16 @@ constexpr const char* CANVAS = "#canvas";
 constexpr double DOUBLE_CLICK_MS = 500.0;
 constexpr long DOUBLE_CLICK_PIXELS = 4;
 
+// Waits for the next animation frame, and for as long as the page holds the
+// loop (Module.holdLoop, a promise: the page's replay draws its own frames
+// meanwhile).
 // The body is JavaScript, which the C++ formatter would break.
 // clang-format off
 EM_ASYNC_JS(void, WaitForAnimationFrame, (), {
     await new Promise(function(resolve) { requestAnimationFrame(resolve); });
+    while (Module['holdLoop']) {
+        await Module['holdLoop'];
+    }
 });
 // clang-format on
 

@@ -13,7 +13,7 @@
 #include "tests/fixtures/bitmap_files.h"
 #include "tests/fixtures/cli_run.h"
 #include "tests/search/search_fixture.h"
-#include "tools/expansion_trace.h"
+#include "search/expansion_trace.h"
 
 namespace {
 

@@ -117,6 +117,32 @@ try {
     if (differing !== 0) failures++;
   }
 
+  // The replay: part-way, fewer cells carry the visited mark than in the
+  // live frame; afterwards the live workbench is back, equal to snap again.
+  const visitedPixels = pixels => {
+    let count = 0;
+    for (let i = 0; i < pixels.length; i += 4) {
+      if (pixels[i] === 0xFF && pixels[i + 1] === 0x64 && pixels[i + 2] === 0x28) count++;
+    }
+    return count;
+  };
+  const live = await canvasPixels();
+  await page.select('#replay-seconds', '3');
+  await page.click('#replay');
+  await page.waitForFunction(() => window.brassel.replaying, { timeout: 5000 });
+  await new Promise(resolve => setTimeout(resolve, 800));
+  const partWay = await canvasPixels();
+  await page.waitForFunction(() => !window.brassel.replaying, { timeout: 30000 });
+  await settle();
+  const after = differingPixels(await canvasPixels(), snap(events));
+  const grew = visitedPixels(partWay) < visitedPixels(live) && visitedPixels(partWay) > 0;
+  console.log(`${grew ? 'ok  ' : 'FAIL'} replay part-way: ${visitedPixels(partWay)} of ` +
+              `${visitedPixels(live)} visited centres`);
+  console.log(`${after === 0 ? 'ok  ' : 'FAIL'} after the replay: ${after} pixels differ`);
+  if (!grew) failures++;
+  if (after !== 0) failures++;
+
+  await page.focus('#canvas');
   await page.keyboard.press('Escape');
   await page.waitForFunction(() => window.brassel.ended, { timeout: 10000 }).catch(() => {});
   const status = await page.evaluate(() => document.getElementById('status').textContent);

@@ -1,4 +1,4 @@
-#include "tools/expansion_trace.h"
+#include "search/expansion_trace.h"
 
 #include <algorithm>
 #include <unordered_map>
