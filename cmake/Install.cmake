@@ -96,7 +96,8 @@ study and tune path search.
 
 brassel-windowed opens the workbench in a window, brassel covers the display.
 brassel-cli runs the same code without a window: searches, grid export, frame
-snapshots and benchmarks, with JSON output for scripts.")
+snapshots, expansion traces, animated GIF replays, side-by-side comparisons
+and benchmarks, with JSON output for scripts.")
 set(CPACK_PACKAGING_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
