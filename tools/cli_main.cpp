@@ -9,7 +9,7 @@
 
 #include "tools/cli_commands.h"
 #include "tools/cli_options.h"
-#include "tools/message_text.h"
+#include "platform/message_text.h"
 
 namespace {
 

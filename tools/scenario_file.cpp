@@ -4,7 +4,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "tools/message_text.h"
+#include "platform/message_text.h"
 
 namespace {
 

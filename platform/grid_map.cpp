@@ -1,0 +1,121 @@
+// The grid map reader, shared by the map loader (LoadImageA) and brassel-cli.
+
+#include "platform/grid_map.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <sstream>
+
+#include "platform/message_text.h"
+
+namespace {
+
+// Maps larger than this are not grid maps anyone meant to load here.
+constexpr uint32_t MAX_SIDE = 16384;
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::istringstream in(text);
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        lines.push_back(line);
+    }
+    while (!lines.empty() && lines.back().empty()) {
+        lines.pop_back();
+    }
+    return lines;
+}
+
+[[noreturn]] void Fail(size_t lineIndex, const std::string& what) {
+    throw MapFormatError("line " + std::to_string(lineIndex + 1) + ": " + what);
+}
+
+// "name N" with N from 1 to MAX_SIDE.
+uint32_t HeaderNumber(const std::vector<std::string>& lines, size_t index,
+                      const std::string& name) {
+    if (index >= lines.size()) {
+        Fail(index, "missing '" + name + "' line");
+    }
+    const std::string& line = lines[index];
+    const std::string prefix = name + " ";
+    uint32_t value = 0;
+    if (line.rfind(prefix, 0) != 0) {
+        Fail(index, "expected '" + name + " N', found '" + EscapeControlBytes(Excerpt(line)) + "'");
+    }
+    const char* begin = line.data() + prefix.size();
+    const char* end = line.data() + line.size();
+    auto [stop, error] = std::from_chars(begin, end, value);
+    if (error != std::errc() || stop != end || value == 0 || value > MAX_SIDE) {
+        Fail(index, name + " must be a number from 1 to " + std::to_string(MAX_SIDE));
+    }
+    return value;
+}
+
+} // namespace
+
+GridMap ParseMovingAiMap(const std::string& text) {
+    const std::vector<std::string> lines = SplitLines(text);
+    if (lines.empty() || lines[0] != "type octile") {
+        Fail(0, "expected 'type octile'");
+    }
+    GridMap map;
+    map.height = HeaderNumber(lines, 1, "height");
+    map.width = HeaderNumber(lines, 2, "width");
+    if (lines.size() < 4 || lines[3] != "map") {
+        Fail(3, "expected 'map'");
+    }
+    if (lines.size() != 4 + size_t(map.height)) {
+        Fail(std::min(lines.size(), 4 + size_t(map.height)),
+             "expected " + std::to_string(map.height) + " rows, found " +
+                 std::to_string(lines.size() - 4));
+    }
+    map.blocked.resize(size_t(map.width) * map.height);
+    map.terrain.reserve(map.blocked.size());
+    for (uint32_t y = 0; y < map.height; y++) {
+        const std::string& row = lines[4 + y];
+        if (row.size() != map.width) {
+            Fail(4 + y, "row has " + std::to_string(row.size()) + " cells, expected " +
+                            std::to_string(map.width));
+        }
+        for (uint32_t x = 0; x < map.width; x++) {
+            char c = row[x];
+            map.blocked[size_t(y) * map.width + x] = !(c == '.' || c == 'G' || c == 'S');
+        }
+        map.terrain += row;
+    }
+    return map;
+}
+
+bool LooksLikeGridMap(const void* data, size_t size) {
+    return size >= 5 && std::memcmp(data, "type ", 5) == 0;
+}
+
+uint32_t GridMapCellSize(uint32_t width, uint32_t height) {
+    if (width == 0 || height == 0) {
+        return 1;
+    }
+    return std::max<uint32_t>(1, std::min(800 / width, 600 / height));
+}
+
+uint32_t GridMapCellColour(char terrain) {
+    switch (terrain) {
+    case '.':
+    case 'G':
+    case 'S':
+        return 0x000000;
+    case '@': // out of bounds
+        return 0x5A6E96;
+    case 'O': // out of bounds too
+        return 0x3C4658;
+    case 'T': // trees
+        return 0x2E7D32;
+    case 'W': // water
+        return 0x2850BE;
+    default: // any other letter the format does not name
+        return 0x8C7850;
+    }
+}
