@@ -30,55 +30,60 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
-[[noreturn]] void Fail(size_t lineIndex, const std::string& what) {
-    throw MapFormatError("line " + std::to_string(lineIndex + 1) + ": " + what);
+// "line N: what", for the first fault found.
+bool Fail(std::string& error, size_t lineIndex, const std::string& what) {
+    error = "line " + std::to_string(lineIndex + 1) + ": " + what;
+    return false;
 }
 
 // "name N" with N from 1 to MAX_SIDE.
-uint32_t HeaderNumber(const std::vector<std::string>& lines, size_t index,
-                      const std::string& name) {
+bool HeaderNumber(const std::vector<std::string>& lines, size_t index, const std::string& name,
+                  uint32_t& value, std::string& error) {
     if (index >= lines.size()) {
-        Fail(index, "missing '" + name + "' line");
+        return Fail(error, index, "missing '" + name + "' line");
     }
     const std::string& line = lines[index];
     const std::string prefix = name + " ";
-    uint32_t value = 0;
     if (line.rfind(prefix, 0) != 0) {
-        Fail(index, "expected '" + name + " N', found '" + EscapeControlBytes(Excerpt(line)) + "'");
+        return Fail(error, index,
+                    "expected '" + name + " N', found '" + EscapeControlBytes(Excerpt(line)) + "'");
     }
     const char* begin = line.data() + prefix.size();
     const char* end = line.data() + line.size();
-    auto [stop, error] = std::from_chars(begin, end, value);
-    if (error != std::errc() || stop != end || value == 0 || value > MAX_SIDE) {
-        Fail(index, name + " must be a number from 1 to " + std::to_string(MAX_SIDE));
+    auto [stop, failure] = std::from_chars(begin, end, value);
+    if (failure != std::errc() || stop != end || value == 0 || value > MAX_SIDE) {
+        return Fail(error, index, name + " must be a number from 1 to " + std::to_string(MAX_SIDE));
     }
-    return value;
+    return true;
 }
 
 } // namespace
 
-GridMap ParseMovingAiMap(const std::string& text) {
+bool ParseGridMap(const std::string& text, GridMap& result, std::string& error) {
     const std::vector<std::string> lines = SplitLines(text);
     if (lines.empty() || lines[0] != "type octile") {
-        Fail(0, "expected 'type octile'");
+        return Fail(error, 0, "expected 'type octile'");
     }
     GridMap map;
-    map.height = HeaderNumber(lines, 1, "height");
-    map.width = HeaderNumber(lines, 2, "width");
+    if (!HeaderNumber(lines, 1, "height", map.height, error) ||
+        !HeaderNumber(lines, 2, "width", map.width, error)) {
+        return false;
+    }
     if (lines.size() < 4 || lines[3] != "map") {
-        Fail(3, "expected 'map'");
+        return Fail(error, 3, "expected 'map'");
     }
     if (lines.size() != 4 + size_t(map.height)) {
-        Fail(std::min(lines.size(), 4 + size_t(map.height)),
-             "expected " + std::to_string(map.height) + " rows, found " +
-                 std::to_string(lines.size() - 4));
+        return Fail(error, std::min(lines.size(), 4 + size_t(map.height)),
+                    "expected " + std::to_string(map.height) + " rows, found " +
+                        std::to_string(lines.size() - 4));
     }
     map.blocked.resize(size_t(map.width) * map.height);
     map.terrain.reserve(map.blocked.size());
     for (uint32_t y = 0; y < map.height; y++) {
         const std::string& row = lines[4 + y];
         if (row.size() != map.width) {
-            Fail(4 + y, "row has " + std::to_string(row.size()) + " cells, expected " +
+            return Fail(error, 4 + y,
+                        "row has " + std::to_string(row.size()) + " cells, expected " +
                             std::to_string(map.width));
         }
         for (uint32_t x = 0; x < map.width; x++) {
@@ -87,7 +92,8 @@ GridMap ParseMovingAiMap(const std::string& text) {
         }
         map.terrain += row;
     }
-    return map;
+    result = std::move(map);
+    return true;
 }
 
 bool LooksLikeGridMap(const void* data, size_t size) {

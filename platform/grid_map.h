@@ -5,14 +5,8 @@
 // reads them as pictures (see DrawGridMap); brassel-cli reads and writes them.
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <vector>
-
-// A malformed map file; the message names the line.
-struct MapFormatError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 struct GridMap {
     uint32_t width = 0;
@@ -23,8 +17,9 @@ struct GridMap {
 };
 
 // Parses the text of a map file. CRLF line ends and trailing blank lines are
-// tolerated; anything else out of place is a MapFormatError.
-GridMap ParseMovingAiMap(const std::string& text);
+// tolerated; anything else out of place gives false, result untouched, and
+// "line N: what" in error. (No exceptions: the page's build has none.)
+bool ParseGridMap(const std::string& text, GridMap& result, std::string& error);
 
 // True when the bytes start like a grid map file ("type ").
 bool LooksLikeGridMap(const void* data, size_t size);

@@ -12,10 +12,8 @@ bool DecodeGridMap(const void* data, size_t size, DecodedBmp& result, UINT& cell
                    std::string& error) {
     result = DecodedBmp{};
     GridMap map;
-    try {
-        map = ParseMovingAiMap(std::string(static_cast<const char*>(data), size));
-    } catch (const MapFormatError& failure) {
-        error = std::string("grid map ") + failure.what();
+    if (!ParseGridMap(std::string(static_cast<const char*>(data), size), map, error)) {
+        error = "grid map " + error;
         return false;
     }
     const uint32_t k = GridMapCellSize(map.width, map.height);

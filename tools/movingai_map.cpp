@@ -1,5 +1,14 @@
 #include "tools/movingai_map.h"
 
+GridMap ParseMovingAiMap(const std::string& text) {
+    GridMap map;
+    std::string error;
+    if (!ParseGridMap(text, map, error)) {
+        throw MapFormatError(error);
+    }
+    return map;
+}
+
 std::string FormatMovingAiMap(const GridMap& map) {
     std::string out = "type octile\nheight " + std::to_string(map.height) + "\nwidth " +
                       std::to_string(map.width) + "\nmap\n";
