@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <sstream>
 
 #include "platform/message_text.h"
 
@@ -14,20 +13,34 @@ namespace {
 // Maps larger than this are not grid maps anyone meant to load here.
 constexpr uint32_t MAX_SIDE = 16384;
 
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::string line;
-    std::istringstream in(text);
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
+// The header, the most rows a map has, and one more to tell a longer file.
+constexpr size_t MAX_LINES = 4 + MAX_SIDE + 1;
+
+// The lines of the text, views into it (no copies: a map file may be large),
+// without CR line ends or trailing blank lines. Blank lines past MAX_LINES are
+// dropped; any other line there makes the file too long (false).
+bool SplitLines(std::string_view text, std::vector<std::string_view>& lines) {
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = text.size();
         }
-        lines.push_back(line);
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        if (lines.size() < MAX_LINES) {
+            lines.push_back(line);
+        } else if (!line.empty()) {
+            return false;
+        }
+        start = end + 1;
     }
     while (!lines.empty() && lines.back().empty()) {
         lines.pop_back();
     }
-    return lines;
+    return true;
 }
 
 // "line N: what", for the first fault found.
@@ -37,16 +50,18 @@ bool Fail(std::string& error, size_t lineIndex, const std::string& what) {
 }
 
 // "name N" with N from 1 to MAX_SIDE.
-bool HeaderNumber(const std::vector<std::string>& lines, size_t index, const std::string& name,
+bool HeaderNumber(const std::vector<std::string_view>& lines, size_t index, const std::string& name,
                   uint32_t& value, std::string& error) {
     if (index >= lines.size()) {
         return Fail(error, index, "missing '" + name + "' line");
     }
-    const std::string& line = lines[index];
+    const std::string_view line = lines[index];
     const std::string prefix = name + " ";
     if (line.rfind(prefix, 0) != 0) {
         return Fail(error, index,
-                    "expected '" + name + " N', found '" + EscapeControlBytes(Excerpt(line)) + "'");
+                    "expected '" + name + " N', found '" +
+                        EscapeControlBytes(Excerpt(std::string(line.substr(0, MAX_ECHO + 1)))) +
+                        "'");
     }
     const char* begin = line.data() + prefix.size();
     const char* end = line.data() + line.size();
@@ -59,8 +74,12 @@ bool HeaderNumber(const std::vector<std::string>& lines, size_t index, const std
 
 } // namespace
 
-bool ParseGridMap(const std::string& text, GridMap& result, std::string& error) {
-    const std::vector<std::string> lines = SplitLines(text);
+bool ParseGridMap(std::string_view text, GridMap& result, std::string& error) {
+    std::vector<std::string_view> lines;
+    if (!SplitLines(text, lines)) {
+        return Fail(error, MAX_LINES,
+                    "more lines than a map of " + std::to_string(MAX_SIDE) + " rows has");
+    }
     if (lines.empty() || lines[0] != "type octile") {
         return Fail(error, 0, "expected 'type octile'");
     }
@@ -80,7 +99,7 @@ bool ParseGridMap(const std::string& text, GridMap& result, std::string& error) 
     map.blocked.resize(size_t(map.width) * map.height);
     map.terrain.reserve(map.blocked.size());
     for (uint32_t y = 0; y < map.height; y++) {
-        const std::string& row = lines[4 + y];
+        const std::string_view row = lines[4 + y];
         if (row.size() != map.width) {
             return Fail(error, 4 + y,
                         "row has " + std::to_string(row.size()) + " cells, expected " +

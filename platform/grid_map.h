@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct GridMap {
@@ -19,7 +20,7 @@ struct GridMap {
 // Parses the text of a map file. CRLF line ends and trailing blank lines are
 // tolerated; anything else out of place gives false, result untouched, and
 // "line N: what" in error. (No exceptions: the page's build has none.)
-bool ParseGridMap(const std::string& text, GridMap& result, std::string& error);
+bool ParseGridMap(std::string_view text, GridMap& result, std::string& error);
 
 // True when the bytes start like a grid map file ("type ").
 bool LooksLikeGridMap(const void* data, size_t size);

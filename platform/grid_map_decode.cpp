@@ -12,7 +12,7 @@ bool DecodeGridMap(const void* data, size_t size, DecodedBmp& result, UINT& cell
                    std::string& error) {
     result = DecodedBmp{};
     GridMap map;
-    if (!ParseGridMap(std::string(static_cast<const char*>(data), size), map, error)) {
+    if (!ParseGridMap(std::string_view(static_cast<const char*>(data), size), map, error)) {
         error = "grid map " + error;
         return false;
     }

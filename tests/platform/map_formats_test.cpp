@@ -155,6 +155,10 @@ TEST(MapFormats, BrokenFilesGiveNoBitmapAndTheReason) {
     for (int y = 0; y < 2100; y++) {
         tooManyCells += std::string(4000, '.') + "\n";
     }
+    std::string tooManyLines = "type octile\nheight 1\nwidth 1\nmap\n";
+    for (int y = 0; y < 20000; y++) {
+        tooManyLines += ".\n";
+    }
     struct Case {
         const char* what;
         std::string bytes;
@@ -168,6 +172,7 @@ TEST(MapFormats, BrokenFilesGiveNoBitmapAndTheReason) {
         {"a grid map with a control byte in its header", "type octile\nhight \x1b[2J\n",
          "\\x1B[2J"},
         {"a grid map over the pixel cap", tooManyCells, "grid map too large"},
+        {"a grid map longer than any map", tooManyLines, "line 16390: more lines than a map"},
         {"text", "hello", "not a BMP, PNG or grid map file"},
     };
     for (const Case& c : cases) {
