@@ -38,7 +38,7 @@ class CapturingPresenter : public Presenter {
 } // namespace
 
 int RunWorkbenchHeadless(const std::vector<ScriptedEvent>& events, PresentedFrame& frame,
-                         const std::string& firstMap) {
+                         const std::string& firstMap, uint32_t firstCellSize) {
     frame = PresentedFrame{};
     SetHeadlessMode(true);
     CapturingPresenter presenter(frame);
@@ -46,7 +46,7 @@ int RunWorkbenchHeadless(const std::vector<ScriptedEvent>& events, PresentedFram
     for (const ScriptedEvent& event : events) {
         PushScriptedMessage(event.message, event.wParam, event.lParam);
     }
-    SetFirstMapFile(firstMap);
+    SetFirstMapFile(firstMap, firstCellSize);
     std::string commandLine;
     int exitCode = WinMain(GetModuleHandleA(nullptr), nullptr, commandLine.data(), SW_SHOWDEFAULT);
     SetFirstMapFile("");

@@ -23,10 +23,11 @@ struct PresentedFrame {
 };
 
 // Runs the workbench in the current directory, its first map firstMap (the
-// usual one when empty), until the script is worked off, then closes its
+// usual one when empty; another is opened as a dropped file is, at
+// firstCellSize when not 0), until the script is worked off, then closes its
 // window as a user would. Returns WinMain's exit code; frame
 // holds the last presented frame (empty when none was presented). Call it at
 // most once per process: a process that opened a real window cannot go
 // headless.
 int RunWorkbenchHeadless(const std::vector<ScriptedEvent>& events, PresentedFrame& frame,
-                         const std::string& firstMap = "");
+                         const std::string& firstMap = "", uint32_t firstCellSize = 0);

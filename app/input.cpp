@@ -1,10 +1,12 @@
 // The window procedure: function keys switch layers and search options, the
 // arrows change the map and the cell size (reloading the map at once, behind a
 // notice), Home and End the heuristic weight, the mouse the goal and, with the
-// right button, the start. Everything else takes effect with the next frame.
+// right button, the start; a file dropped on the window becomes the current
+// map. Everything else takes effect with the next frame.
 
 #include <string>
 
+#include "app/map_file.h"
 #include "app/shell.h"
 #include "globals/platform_objects.h"
 #include "globals/settings.h"
@@ -125,6 +127,19 @@ LRESULT WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         StartPointX = static_cast<float>(MouseX);
         StartPointY = static_cast<float>(MouseY);
         break;
+    case WM_DROPFILES: {
+        // The first file of the drop; any others are left alone.
+        const auto drop = reinterpret_cast<HDROP>(wParam);
+        std::string fileName(DragQueryFileA(drop, 0, nullptr, 0), '\0');
+        if (!fileName.empty()) {
+            DragQueryFileA(drop, 0, fileName.data(), static_cast<UINT>(fileName.size() + 1));
+        }
+        DragFinish(drop);
+        if (!fileName.empty()) {
+            OpenMapFile(fileName);
+        }
+        return 0;
+    }
     case WM_DESTROY:
         AppRunning = false;
         PostQuitMessage(0);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "app/map_file.h"
 #include "app/shell.h"
 #include "globals/platform_objects.h"
 #include "globals/settings.h"
@@ -22,6 +23,7 @@ constexpr LONG CLIENT_HEIGHT = 600;
 constexpr const char* FIRST_MAP = "images/hittest0.bmp";
 
 std::string FirstMapFile = FIRST_MAP;
+uint32_t FirstCellSize = 0;
 
 } // namespace
 
@@ -133,8 +135,9 @@ bool InitD3D() {
     return true;
 }
 
-void SetFirstMapFile(const std::string& fileName) {
+void SetFirstMapFile(const std::string& fileName, uint32_t cellSize) {
     FirstMapFile = fileName.empty() ? FIRST_MAP : fileName;
+    FirstCellSize = fileName.empty() ? 0 : cellSize;
 }
 
 int WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
@@ -148,8 +151,16 @@ int WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
     CounterFrequency = frequency.QuadPart;
-    MapFileName = FirstMapFile;
-    Search.LoadMap(MapFileName);
+    if (FirstMapFile == FIRST_MAP) {
+        MapFileName = FirstMapFile;
+        Search.LoadMap(MapFileName);
+    } else {
+        // Another first map is opened as a dropped file is.
+        if (FirstCellSize != 0) {
+            CellSize = FirstCellSize;
+        }
+        OpenMapFile(FirstMapFile, FirstCellSize == 0);
+    }
     SetPointAndLineVertices();
 
     // One message at most and one frame per pass; the loop never waits.

@@ -2,6 +2,7 @@
 // The shell: the window, the device and the overlay font, the main loop, and
 // the window procedure that turns keys and mouse messages into settings.
 
+#include <cstdint>
 #include <string>
 
 #include "platform/window_system.h"
@@ -31,8 +32,10 @@ bool InitD3D();
 void ShutDown();
 
 // The map WinMain loads first: images/hittest0.bmp, unless a headless run
-// asks for another; an empty name brings the default back.
-void SetFirstMapFile(const std::string& fileName);
+// asks for another, which is opened as a dropped file is (OpenMapFile), at
+// cellSize when not 0 (else a grid map's own); an empty name brings the
+// default back.
+void SetFirstMapFile(const std::string& fileName, uint32_t cellSize = 0);
 
 LRESULT WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

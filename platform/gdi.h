@@ -59,9 +59,12 @@ int GetObjectA(HGDIOBJ object, int size, LPVOID buffer);
 constexpr UINT IMAGE_BITMAP = 0;
 constexpr UINT LR_LOADFROMFILE = 0x0010;
 
-// Reads a BMP file (1, 4, 8, 16, 24 or 32 bits per pixel, palettes, bit-field
-// masks, RLE4 and RLE8, rows bottom-up or top-down) at its own size into a
-// bitmap held in the display's 32-bit colour format. Only type IMAGE_BITMAP
+// Reads a map file at its own size into a bitmap held in the display's 32-bit
+// colour format. The kind is told by the file's first bytes, whatever its
+// name: a BMP file (1, 4, 8, 16, 24 or 32 bits per pixel, palettes, bit-field
+// masks, RLE4 and RLE8, rows bottom-up or top-down), a PNG file (any kind;
+// alpha ignored), or a grid map file ("type octile" ...), drawn with every
+// map cell as k x k pixels (see platform/grid_map.h and GetGridMapCellSize). Only type IMAGE_BITMAP
 // with LR_LOADFROMFILE, width and height 0 and no instance is supported.
 // Returns the bitmap handle, or null for a missing, truncated, corrupt or
 // absurdly large file.
@@ -70,6 +73,11 @@ HGDIOBJ LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int he
 // Why the last LoadImageA of this thread gave null, in a few words ("" after a
 // successful load). Our own addition, for the map loader's message.
 const char* GetLastImageLoadError();
+
+// For a bitmap LoadImageA made from a grid map file, the side in pixels of
+// one map cell (its k); 0 for any other bitmap. Our own addition, so loading
+// a grid map can set the cell size to one grid cell per map cell.
+UINT GetGridMapCellSize(HBITMAP bitmap);
 
 // The colour of one pixel of the bitmap selected into the device context, as
 // 0x00BBGGRR; CLR_INVALID outside the bitmap or with no bitmap selected.

@@ -1,5 +1,6 @@
-// Bitmaps of the graphics stand-in: BMP files loaded into the display's 32-bit
-// format, DIB sections, and reading single pixels.
+// Bitmaps of the graphics stand-in: map files (BMP, PNG or grid map, told
+// apart by their first bytes) loaded into the display's 32-bit format, DIB
+// sections, and reading single pixels.
 
 #include <cerrno>
 #include <cstdio>
@@ -10,8 +11,11 @@
 #include <unistd.h>
 
 #include "platform/data_path.h"
+#include "platform/grid_map.h"
 #include "platform/internal/bmp_decode.h"
 #include "platform/internal/gdi_objects.h"
+#include "platform/internal/grid_map_decode.h"
+#include "platform/internal/png_decode.h"
 
 namespace {
 
@@ -64,10 +68,23 @@ HGDIOBJ LoadBitmapFile(const char* name, std::string& error) {
         return nullptr;
     }
     DecodedBmp decoded;
-    if (!DecodeBmp(bytes.data(), bytes.size(), decoded, error)) {
+    UINT cellSize = 0;
+    bool decodedOk = false;
+    if (LooksLikePng(bytes.data(), bytes.size())) {
+        decodedOk = DecodePng(bytes.data(), bytes.size(), decoded, error);
+    } else if (LooksLikeGridMap(bytes.data(), bytes.size())) {
+        decodedOk = DecodeGridMap(bytes.data(), bytes.size(), decoded, cellSize, error);
+    } else {
+        decodedOk = DecodeBmp(bytes.data(), bytes.size(), decoded, error);
+        if (!decodedOk && error == "not a BMP file") {
+            error = "not a BMP, PNG or grid map file";
+        }
+    }
+    if (!decodedOk) {
         return nullptr;
     }
     auto bitmap = std::make_unique<GdiBitmap>();
+    bitmap->gridCellSize = cellSize;
     bitmap->width = decoded.width;
     bitmap->height = decoded.height;
     bitmap->pixels = std::move(decoded.pixels);
@@ -88,6 +105,11 @@ HGDIOBJ LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int he
 
 const char* GetLastImageLoadError() {
     return LastLoadError.c_str();
+}
+
+UINT GetGridMapCellSize(HBITMAP bitmap) {
+    const GdiBitmap* found = FindGdiBitmap(bitmap);
+    return found != nullptr ? found->gridCellSize : 0;
 }
 
 COLORREF GetPixel(HDC dc, int x, int y) {

@@ -67,6 +67,7 @@ constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
 constexpr UINT WM_RBUTTONDOWN = 0x0204;
 constexpr UINT WM_RBUTTONUP = 0x0205;
 constexpr UINT WM_RBUTTONDBLCLK = 0x0206;
+constexpr UINT WM_DROPFILES = 0x0233; // wParam: the HDROP of files dropped on the window
 
 // Mouse-message wParam: which buttons are held.
 constexpr WPARAM MK_LBUTTON = 0x0001;
@@ -153,6 +154,22 @@ LRESULT DispatchMessageA(const MSG* message);
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode); // queues WM_QUIT (no window, wParam = exit code)
+
+// Files dropped on a window. The handle a WM_DROPFILES message carries names
+// the dropped files; the window procedure reads them and then finishes the
+// drop, which frees the handle. DragQueryFileA with index 0xFFFFFFFF gives
+// the number of files; with a null buffer, the length of file index's name
+// (without its terminating zero); otherwise it copies at most size - 1
+// characters and a zero and gives the number copied. 0 for an unknown handle
+// or index.
+struct HDROP__;
+using HDROP = HDROP__*;
+UINT DragQueryFileA(HDROP drop, UINT index, LPSTR file, UINT size);
+void DragFinish(HDROP drop);
+// Our own addition: a drop of one file, as the backend makes when a file is
+// dropped on a window (the desktop's drop, the page's drop and file picker),
+// and for scripted input. The handle lives until DragFinish.
+HDROP MakeFileDrop(const char* fileName);
 
 // Presentation mode of a window. A window starts windowed: its back buffer is
 // shown at its own size in the client area. Full screen, the window covers the

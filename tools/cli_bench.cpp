@@ -113,8 +113,9 @@ const char* const BENCH_HELP =
     "                         [--filter] [--reference]\n"
     "\n"
     "Runs every problem of a grid benchmark scenario file on its map, in order, with one\n"
-    "search object, as the workbench searches: the map at the top-left, cell size 1,\n"
-    "scenario coordinates as cells. FILE.map may also be a map bitmap.\n"
+    "search object, as the workbench searches: the map at the top-left, one grid cell per\n"
+    "map cell (a grid map's own cell size; 1 for a BMP or PNG picture), scenario\n"
+    "coordinates as cells. FILE.map may also be a map picture.\n"
     "  --weight W     heuristic weight, 0 to 10 (default 0)\n"
     "  --straight     stop when the goal is in straight-line sight\n"
     "  --filter       thin the found path\n"
@@ -122,7 +123,8 @@ const char* const BENCH_HELP =
     "                 list (the same results, slower), to time the one against the other\n"
     "Prints one JSON object per problem: index (from 0), line, bucket, start, goal, status\n"
     "(found, no_path, pool_exhausted, blocked, or skipped for coordinates outside the\n"
-    "800 x 600 grid), length, cost, optimal, cut, expanded, time_s; then a summary object:\n"
+    "800 x 600 grid, counted in one line on standard error), length, cost, optimal, cut,\n"
+    "expanded, time_s; then a summary object:\n"
     "searches per second, median and 99th-percentile (nearest rank) time, nodes expanded\n"
     "per second, and the mean of length / optimal.\n"
     "\n"
@@ -150,21 +152,26 @@ int RunBench(const std::vector<std::string>& args) {
     const std::vector<Scenario> scenarios = ReadScenarioFile(options.Value("--scen"));
     CliSession session;
     ApplySearchOptions(options);
-    CellSize = 1;
+    // One grid cell per map cell: a grid map's own cell size, 1 for a picture.
+    const MapFileFacts facts = InspectMapFileOrThrow(map);
+    const LONG k = facts.gridCellSize > 0 ? LONG(facts.gridCellSize) : 1;
+    CellSize = uint32_t(k);
     Search.FastOpenList.Disabled = options.Has("--reference");
     session.LoadMapFile(map);
 
     // A scenario made for a map of another size belongs to another map.
-    BITMAP bmp{};
-    GetObjectA(Search.MapBitmap, sizeof bmp, &bmp);
+    const LONG mapWidth = facts.width / k;
+    const LONG mapHeight = facts.height / k;
     for (const Scenario& s : scenarios) {
-        if (LONG(s.mapWidth) != bmp.bmWidth || LONG(s.mapHeight) != bmp.bmHeight) {
+        if (LONG(s.mapWidth) != mapWidth || LONG(s.mapHeight) != mapHeight) {
             throw UsageError(options.Value("--scen") + ": line " + std::to_string(s.line) +
                              ": the problem is for a " + std::to_string(s.mapWidth) + " x " +
                              std::to_string(s.mapHeight) + " map, but " + map + " is " +
-                             std::to_string(bmp.bmWidth) + " x " + std::to_string(bmp.bmHeight));
+                             std::to_string(mapWidth) + " x " + std::to_string(mapHeight));
         }
     }
+    const uint32_t columns = ActiveColumns(CellSize);
+    const uint32_t rows = ActiveRows(CellSize);
 
     Totals totals;
     for (size_t index = 0; index < scenarios.size(); index++) {
@@ -172,8 +179,7 @@ int RunBench(const std::vector<std::string>& args) {
         totals.problems++;
         std::printf("{\"index\":%zu,\"line\":%u,\"bucket\":%u,\"start\":[%u,%u],\"goal\":[%u,%u],",
                     index, s.line, s.bucket, s.startX, s.startY, s.goalX, s.goalY);
-        if (s.startX >= GRID_COLUMNS || s.goalX >= GRID_COLUMNS || s.startY >= GRID_ROWS ||
-            s.goalY >= GRID_ROWS) {
+        if (s.startX >= columns || s.goalX >= columns || s.startY >= rows || s.goalY >= rows) {
             totals.skipped++;
             std::printf(
                 "\"status\":\"skipped\",\"length\":null,\"cost\":null,\"optimal\":%s,\"cut\":false,"
@@ -223,5 +229,11 @@ int RunBench(const std::vector<std::string>& args) {
                     Number(s.optimal).c_str(), cut ? "true" : "false", expanded, seconds);
     }
     PrintSummary(totals);
+    if (totals.skipped > 0) {
+        std::fprintf(stderr,
+                     "brassel-cli: %u of %u problems skipped: a start or goal lies outside the "
+                     "%u x %u cells shown\n",
+                     totals.skipped, totals.problems, columns, rows);
+    }
     return 0;
 }

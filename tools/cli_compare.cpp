@@ -221,8 +221,7 @@ int RunCompare(const std::vector<std::string>& args) {
                                  ? ParseNumber(options.Value("--repeats"), "--repeats", 1, 1000)
                                  : 5;
 
-    const uint32_t cellSize =
-        options.Has("--cell") ? ParseNumber(options.Value("--cell"), "--cell", 1, 800) : 10;
+    const uint32_t cellSize = CellSizeOption(options);
     if (options.Has("--out")) {
         CheckOutputFile(options.Value("--out"), "--out");
     }

@@ -89,14 +89,3 @@ std::string ReadInputFile(const std::string& path, const std::string& what, size
         throw;
     }
 }
-
-bool IsGridMapName(const std::string& path) {
-    if (path.size() < 4) {
-        return false;
-    }
-    std::string ending = path.substr(path.size() - 4);
-    for (char& c : ending) {
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    }
-    return ending == ".map";
-}

@@ -8,7 +8,6 @@
 
 // Caps on the text inputs: far above any real file, far below a load that
 // would exhaust memory.
-constexpr size_t MAX_GRID_MAP_BYTES = size_t{32} << 20;
 constexpr size_t MAX_SCENARIO_BYTES = size_t{16} << 20;
 constexpr size_t MAX_QUERIES_BYTES = size_t{16} << 20;
 
@@ -21,6 +20,3 @@ void CheckInputFile(const std::string& path, const std::string& what);
 // UsageError with the reason otherwise.
 std::string ReadInputFile(const std::string& path, const std::string& what, size_t maxBytes,
                           bool allowStdin = false);
-
-// True when the name ends in ".map" in any case: a grid map file.
-bool IsGridMapName(const std::string& path);

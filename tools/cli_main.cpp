@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/message_text.h"
 #include "tools/cli_commands.h"
 #include "tools/cli_options.h"
-#include "tools/message_text.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "tools/message_text.h"
+#include "platform/message_text.h"
 
 Options::Options(const std::vector<std::string>& args, const std::vector<OptionSpec>& known) {
     for (size_t i = 0; i < args.size(); i++) {

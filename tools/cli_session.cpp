@@ -1,12 +1,13 @@
 #include "tools/cli_session.h"
 
+#include <cstdio>
+
 #include "app/shell.h"
 #include "globals/settings.h"
 #include "platform/data_path.h"
 #include "platform/perf_counter.h"
 #include "search/grid_search.h"
 #include "tools/cli_input_file.h"
-#include "tools/movingai_map.h"
 
 CliSession::CliSession() {
     // The device, the font and the switches exactly as the workbench makes
@@ -39,39 +40,44 @@ const char* OutcomeWord(SearchOutcome outcome) {
     return "blocked";
 }
 
-std::string LoadableMapPath(const std::string& path, std::unique_ptr<MemoryFile>& converted) {
-    if (!IsGridMapName(path)) {
-        CheckInputFile(path, "map");
-        return path;
-    }
-    // Converted in memory: no temporary file that another user could name in
-    // advance, replace or fill.
-    const std::string text = ReadInputFile(path, "map", MAX_GRID_MAP_BYTES);
-    GridMap map;
-    try {
-        map = ParseMovingAiMap(text);
-    } catch (const MapFormatError& error) {
-        throw UsageError(path + ": " + error.what());
-    }
-    const std::vector<uint8_t> bitmap = MovingAiMapBitmap(map);
-    converted = std::make_unique<MemoryFile>();
-    converted->Write(bitmap.data(), bitmap.size());
-    return converted->Path();
-}
-
-void CliSession::LoadMapFile(const std::string& path) {
+MapFileFacts InspectMapFileOrThrow(const std::string& path) {
     // A relative name the working directory lacks is looked up where the
     // program's own maps are, so "images/hittest1.bmp" works from any folder.
-    const std::string found = ResolveDataPath(path.c_str());
-    std::unique_ptr<MemoryFile> converted;
+    CheckInputFile(ResolveDataPath(path.c_str()), "map");
+    MapFileFacts facts;
     std::string reason;
-    if (!Search.LoadMapQuietly(LoadableMapPath(found, converted), reason)) {
+    if (!InspectMapFile(path, facts, reason)) {
         throw UsageError("map " + path + ": " + reason);
     }
+    return facts;
+}
+
+MapFileFacts CliSession::LoadMapFile(const std::string& path) {
+    const MapFileFacts facts = InspectMapFileOrThrow(path);
+    std::string reason;
+    if (!Search.LoadMapQuietly(path, reason)) {
+        throw UsageError("map " + path + ": " + reason);
+    }
+    const std::string cut = CutNotice(path, facts);
+    if (!cut.empty()) {
+        std::fprintf(stderr, "brassel-cli: %s\n", cut.c_str());
+    }
+    return facts;
 }
 
 uint32_t CellSizeOption(const Options& options) {
-    return options.Has("--cell") ? ParseNumber(options.Value("--cell"), "--cell", 1, 800) : 10;
+    if (options.Has("--cell")) {
+        return ParseNumber(options.Value("--cell"), "--cell", 1, 800);
+    }
+    // A grid map file is read one grid cell per map cell; a map that cannot be
+    // read is reported when it is loaded.
+    MapFileFacts facts;
+    std::string reason;
+    const std::string& map = options.Value("--map");
+    if (!map.empty() && InspectMapFile(map, facts, reason) && facts.gridCellSize > 0) {
+        return facts.gridCellSize;
+    }
+    return 10;
 }
 
 void ApplySearchOptions(const Options& options) {

@@ -115,13 +115,15 @@ bool IsPngName(const std::string& path) {
 } // namespace
 
 const char* const SNAP_HELP =
-    "usage: brassel-cli snap --out FILE.png [--dir DIR] [--map MAP] [EVENT ...]\n"
+    "usage: brassel-cli snap --out FILE.png [--dir DIR] [--map MAP [--cell N]] [EVENT ...]\n"
     "\n"
     "Starts the workbench headless in DIR (default: the current directory; its images/ maps,\n"
     "else the installed ones), feeds the events as window messages, one per frame, renders\n"
     "until they are worked off, and writes the last presented frame as a PNG (the only format;\n"
-    "FILE must end in .png or have no extension). --map starts on MAP (a map bitmap or a\n"
-    "grid map file) instead of images/hittest0.bmp. Events, in order:\n"
+    "FILE must end in .png or have no extension). --map starts on MAP (a BMP or PNG picture\n"
+    "or a grid map file) instead of images/hittest0.bmp, opened as a file dropped on the\n"
+    "window is: a grid map at its own cell size, unless --cell N (1 to 800) is given.\n"
+    "Events, in order:\n"
     "  --mouse X,Y    move the mouse to client pixel (X, Y), 0..799, 0..599\n"
     "  --rclick       press the right button at the last mouse position\n"
     "  --key NAME     press a key: F1..F9, Up, Down, Left, Right, Home, End, Esc\n";
@@ -130,6 +132,7 @@ int RunSnap(const std::vector<std::string>& args) {
     Options options(args, {{"--out", true},
                            {"--dir", true},
                            {"--map", true},
+                           {"--cell", true},
                            {"--mouse", true, true},
                            {"--rclick", false, true},
                            {"--key", true, true}});
@@ -178,10 +181,15 @@ int RunSnap(const std::vector<std::string>& args) {
     }
 
     // Without its first map the workbench would only show a black frame.
-    std::unique_ptr<MemoryFile> converted;
-    std::string firstMap;
+    uint32_t firstCellSize = 0;
+    if (options.Has("--cell")) {
+        if (!options.Has("--map")) {
+            throw UsageError("--cell goes with --map");
+        }
+        firstCellSize = ParseNumber(options.Value("--cell"), "--cell", 1, 800);
+    }
     if (options.Has("--map")) {
-        firstMap = LoadableMapPath(mapOption, converted);
+        InspectMapFileOrThrow(mapOption);
     } else {
         try {
             CheckInputFile(ResolveDataPath(STARTUP_MAP), "start-up map");
@@ -192,7 +200,7 @@ int RunSnap(const std::vector<std::string>& args) {
     }
 
     PresentedFrame frame;
-    int exitCode = RunWorkbenchHeadless(events, frame, firstMap);
+    int exitCode = RunWorkbenchHeadless(events, frame, mapOption, firstCellSize);
     if (exitCode != 0) {
         throw std::runtime_error("the workbench did not start");
     }

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "tools/message_text.h"
+#include "platform/message_text.h"
 
 namespace {
 

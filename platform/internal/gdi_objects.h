@@ -14,6 +14,8 @@ struct GdiBitmap {
     // DIB sections asked for with a positive height keep their rows bottom-up.
     bool bottomUp = false;
     bool isSection = false;
+    // Loaded from a grid map file: the pixels of one map cell's side; 0 otherwise.
+    UINT gridCellSize = 0;
     std::vector<DWORD> pixels;
 
     bool Contains(LONG x, LONG y) const { return x >= 0 && y >= 0 && x < width && y < height; }

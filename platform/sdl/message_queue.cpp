@@ -243,6 +243,17 @@ void TranslateDesktopEvent(const SDL_Event& event) {
     case SDL_MOUSEMOTION:
         HoldMotion(event.motion);
         break;
+    case SDL_DROPFILE: {
+        // A drop the desktop names no window for goes to the oldest one.
+        WindowRecord* record = FindWindowBySdlId(event.drop.windowID);
+        HWND window = record != nullptr ? record->handle : FirstWindow();
+        if (window != nullptr && event.drop.file != nullptr) {
+            InputQueue().push_back(MakeMessage(
+                window, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeFileDrop(event.drop.file)), 0));
+        }
+        SDL_free(event.drop.file);
+        break;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         WindowRecord* record = FindWindowBySdlId(event.button.windowID);

@@ -69,6 +69,8 @@ bool StartVideo() {
                              ")");
         return false;
     }
+    // Files dropped on a window arrive as WM_DROPFILES (message_queue.cpp).
+    SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
     VideoStarted = true;
     return true;
 }

@@ -1,7 +1,8 @@
 // The page's input: the canvas's keyboard and mouse events turned into the
-// same window messages the desktop makes, in the input queue, handed out with
-// the posted messages one at a time by PeekMessageA (the queues themselves:
-// platform/message_queues.cpp).
+// same window messages the desktop makes, and files dropped on the page or
+// chosen with its file picker as WM_DROPFILES, in the input queue, handed out
+// with the posted messages one at a time by PeekMessageA (the queues
+// themselves: platform/message_queues.cpp).
 //
 // The program's loop never waits, but a page must give the browser back its
 // thread to show a frame and to hear input. PeekMessageA does so: every call
@@ -34,6 +35,56 @@ EM_ASYNC_JS(void, WaitForAnimationFrame, (), {
     }
 });
 // clang-format on
+
+// The page keeps the files dropped on it, or chosen with its picker, in
+// Module.droppedFiles until the program takes them here: each is written into
+// the page's file system as /dropped/NAME (a name without slashes or control
+// characters), its path copied into buffer, and the path's length returned;
+// 0 when none is waiting or it does not fit.
+// clang-format off
+EM_JS(int, TakeDroppedFile, (char* buffer, int size), {
+    var waiting = Module['droppedFiles'];
+    if (!waiting || waiting.length === 0) {
+        return 0;
+    }
+    var file = waiting.shift();
+    var given = String(file.name);
+    var name = '';
+    for (var i = 0; i < given.length; i++) {
+        var code = given.charCodeAt(i);
+        name += code < 32 || code === 127 || given[i] === '/' ? '_' : given[i];
+    }
+    if (name === '' || name === '.' || name === '..') {
+        name = 'map';
+    }
+    var path = '/dropped/' + name;
+    try {
+        if (!FS.analyzePath('/dropped').exists) {
+            FS.mkdir('/dropped');
+        }
+        FS.writeFile(path, file.bytes);
+    } catch (error) {
+        err('brassel: cannot open map ' + name + ': ' + error + '; the current map stays');
+        return 0;
+    }
+    if (lengthBytesUTF8(path) + 1 > size) {
+        err('brassel: cannot open map ' + name + ': the name is too long; the current map stays');
+        return 0;
+    }
+    stringToUTF8(path, buffer, size);
+    return lengthBytesUTF8(path);
+});
+// clang-format on
+
+// Dropped files become WM_DROPFILES for the canvas's window, as input.
+void TakeDroppedFiles() {
+    HWND window = CanvasWindow();
+    char path[1024];
+    while (window != nullptr && TakeDroppedFile(path, sizeof path) > 0) {
+        InputQueue().push_back(
+            MakeMessage(window, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeFileDrop(path)), 0));
+    }
+}
 
 // A canvas position in client pixels, inside the 800 x 600 client area.
 POINT ClientPosition(const EmscriptenMouseEvent& event) {
@@ -141,6 +192,7 @@ BOOL PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UIN
         return FALSE;
     }
     WaitForAnimationFrame();
+    TakeDroppedFiles();
     const bool remove = (removeFlags & PM_REMOVE) != 0;
     const bool found = TakeFrom(PostedQueue(), message, window, filterMin, filterMax, remove) ||
                        TakeFrom(InputQueue(), message, window, filterMin, filterMax, remove);

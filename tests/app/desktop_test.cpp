@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -109,6 +110,86 @@ void ClickCloseBox(const std::string& window) {
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
     XCloseDisplay(display);
+}
+
+// Drags a file onto the window's middle as a file manager does, through the
+// desktop's drag-and-drop protocol (XDND version 5): enter, position, drop,
+// then the file's URI handed over when the window asks for the selection.
+// False when the window does not take part in time.
+bool DropFileOnWindow(const std::string& window, const std::string& path) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return false;
+    }
+    auto atom = [display](const char* name) { return XInternAtom(display, name, False); };
+    const Window target = std::stoul(window);
+    const Window root = DefaultRootWindow(display);
+    const Window source = XCreateSimpleWindow(display, root, 0, 0, 1, 1, 0, 0, 0);
+    const Atom selection = atom("XdndSelection");
+    const Atom uriList = atom("text/uri-list");
+    XSetSelectionOwner(display, selection, source, CurrentTime);
+    auto send = [&](const char* type, long l1, long l2, long l3, long l4) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = target;
+        event.xclient.message_type = atom(type);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(source);
+        event.xclient.data.l[1] = l1;
+        event.xclient.data.l[2] = l2;
+        event.xclient.data.l[3] = l3;
+        event.xclient.data.l[4] = l4;
+        XSendEvent(display, target, False, NoEventMask, &event);
+        XFlush(display);
+    };
+    // Waits for the window's status, its request for the file names, and its
+    // finish, answering the request.
+    const std::string uri = "file://" + path + "\r\n";
+    auto waitFor = [&](const char* type) {
+        const auto end = std::chrono::steady_clock::now() + 5s;
+        while (std::chrono::steady_clock::now() < end) {
+            while (XPending(display) > 0) {
+                XEvent event{};
+                XNextEvent(display, &event);
+                if (event.type == SelectionRequest) {
+                    const XSelectionRequestEvent& request = event.xselectionrequest;
+                    XChangeProperty(display, request.requestor, request.property, request.target, 8,
+                                    PropModeReplace,
+                                    reinterpret_cast<const unsigned char*>(uri.data()),
+                                    static_cast<int>(uri.size()));
+                    XEvent notify{};
+                    notify.xselection.type = SelectionNotify;
+                    notify.xselection.requestor = request.requestor;
+                    notify.xselection.selection = request.selection;
+                    notify.xselection.target = request.target;
+                    notify.xselection.property = request.property;
+                    notify.xselection.time = request.time;
+                    XSendEvent(display, request.requestor, False, NoEventMask, &notify);
+                    XFlush(display);
+                } else if (event.type == ClientMessage &&
+                           event.xclient.message_type == atom(type)) {
+                    return true;
+                }
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return false;
+    };
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, target, root, 400, 300, &x, &y, &child);
+    send("XdndEnter", 5L << 24, static_cast<long>(uriList), None, None);
+    send("XdndPosition", 0, (long{x} << 16) | y, CurrentTime,
+         static_cast<long>(atom("XdndActionCopy")));
+    bool done = waitFor("XdndStatus");
+    if (done) {
+        send("XdndDrop", 0, CurrentTime, 0, 0);
+        done = waitFor("XdndFinished");
+    }
+    XDestroyWindow(display, source);
+    XCloseDisplay(display);
+    return done;
 }
 
 class WorkbenchDesktop : public DesktopTest {
@@ -216,6 +297,37 @@ TEST_F(WorkbenchDesktop, HoldingUpReloadsOnEveryRepeat) {
     }
     EXPECT_GE(cellSize, 12) << "fewer than two repeats were taken";
     EXPECT_LE(cellSize, 40);
+
+    RunCommand("xdotool key --window " + window + " Escape");
+    EXPECT_EQ(workbench.WaitForExit(), 0) << RunCommand("cat " + TempFile("stderr.txt"));
+}
+
+TEST_F(WorkbenchDesktop, FileDraggedOntoTheWindowBecomesTheMap) {
+    // 8 x 6 cells, 100 pixels each: trees in column 2, water in row 4.
+    const std::string map = TempFile("dropped.map");
+    std::ofstream(map) << "type octile\nheight 6\nwidth 8\nmap\n"
+                          "..T.....\n..T.....\n..T.....\n........\n.WWWWWW.\n........\n";
+    Workbench workbench(TempFile("stderr.txt"));
+    const std::string window = workbench.FindWindow();
+    ASSERT_FALSE(window.empty());
+    Settle();
+    ASSERT_TRUE(DropFileOnWindow(window, map)) << "the window took no part in the drag";
+    Settle();
+    Do(window, "mousemove --window " + window + " 750 550");
+    const std::string shot = TempFile("dropped.png");
+    RunCommand("import -window " + window + " " + shot);
+    Picture seen = Read(shot);
+    ASSERT_EQ(seen.width, 800u);
+    EXPECT_EQ(seen.At(250, 250), 0x2E7D32u); // a tree cell
+    EXPECT_EQ(seen.At(350, 450), 0x2850BEu); // a water cell
+    EXPECT_EQ(seen.At(650, 250), 0u);        // free ground
+    EXPECT_EQ(RunCommand("cat " + TempFile("stderr.txt")), "");
+
+    // Down resamples the picture at the new cell size (99): the map stays.
+    Do(window, "key --window " + window + " Down");
+    RunCommand("import -window " + window + " " + shot);
+    seen = Read(shot);
+    EXPECT_EQ(seen.At(250, 250), 0x2E7D32u);
 
     RunCommand("xdotool key --window " + window + " Escape");
     EXPECT_EQ(workbench.WaitForExit(), 0) << RunCommand("cat " + TempFile("stderr.txt"));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 #include "app/shell.h"
 #include "globals/platform_objects.h"
@@ -8,6 +10,9 @@
 #include "platform/presenter.h"
 #include "render/render.h"
 #include "search/grid_search.h"
+#include "search/map_loader.h"
+#include "tests/fixtures/bitmap_files.h"
+#include "tests/fixtures/png_writer.h"
 #include "tests/render/render_fixture.h"
 
 namespace {
@@ -41,6 +46,16 @@ class Shell : public testing::Test {
     }
 
     LRESULT Key(WPARAM key) { return WndProc(MainWindow, WM_KEYDOWN, key, 0); }
+
+    // A file dropped on the window, taken from the queue as the main loop takes it.
+    void Drop(const std::string& fileName) {
+        PushScriptedMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(MakeFileDrop(fileName.c_str())),
+                            0);
+        MSG message{};
+        ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+        ASSERT_EQ(message.message, UINT{WM_DROPFILES});
+        DispatchMessageA(&message);
+    }
 
     // A checksum of the blocked cells of the active region.
     static uint64_t GridChecksum() {
@@ -200,6 +215,114 @@ TEST_F(Shell, NoticeIsDrawnOverTheLastFrame) {
     EXPECT_EQ(changedOutsidePanel, 0);
     EXPECT_EQ(litBelowNotice, 0);
     EXPECT_GT(brightInNoticeLine, 20);
+}
+
+// Each format through the window's drop message: the notice, the file as
+// MapFileName, a grid map's own cell size, the grid read from the new map;
+// the map number stays, so Right goes on to the next shipped map.
+TEST_F(Shell, DroppedFileOfEveryFormatBecomesTheMap) {
+    TempFolder folder;
+    // Free ground with one blocked 20 x 20 square at pixels (20..39, 20..39).
+    const auto square = [](int x, int y) -> uint32_t {
+        return x >= 20 && x < 40 && y >= 20 && y < 40 ? 0x204060 : 0;
+    };
+    WriteBitmap24(folder.File("square.bmp"), 60, 60, square);
+    png::Layout layout = png::Picture(60, 60, 8, png::RGBA, {});
+    for (int y = 0; y < 60; y++) {
+        png::Bytes row;
+        for (int x = 0; x < 60; x++) {
+            const uint32_t c = square(x, y);
+            row.insert(row.end(), {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), uint8_t(x)});
+        }
+        layout.rows.push_back(row);
+    }
+    const png::Bytes pngBytes = png::Encode(layout);
+    WriteBytes(folder.File("square.png"), std::string(pngBytes.begin(), pngBytes.end()));
+    // 4 x 3 cells: 200 pixels a cell, cell (1, 1) a tree.
+    WriteBytes(folder.File("trees.map"), "type octile\nheight 3\nwidth 4\nmap\n....\n.T..\n....\n");
+
+    struct Case {
+        std::string file;
+        uint32_t cellSize; // after the drop
+        uint32_t blockedX, blockedY, freeX, freeY;
+    };
+    const Case cases[] = {
+        {folder.File("square.bmp"), 10, 2, 2, 4, 2},
+        {folder.File("square.png"), 10, 3, 3, 1, 1},
+        {folder.File("trees.map"), 200, 1, 1, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        CellSize = 10;
+        MapIndex = 0;
+        const int framesBefore = presenter.frames;
+        Drop(c.file);
+        EXPECT_EQ(presenter.frames, framesBefore + 1); // the notice
+        EXPECT_EQ(MapFileName, c.file);
+        EXPECT_EQ(CellSize, c.cellSize);
+        EXPECT_NE(Search.Cells[c.blockedX][c.blockedY] & CELL_BLOCKED, 0u);
+        EXPECT_EQ(Search.Cells[c.freeX][c.freeY] & CELL_BLOCKED, 0u);
+        EXPECT_NE(MapSurface, nullptr);
+        Key(VK_RIGHT);
+        EXPECT_EQ(MapFileName, "images/hittest1.bmp");
+    }
+}
+
+TEST_F(Shell, UnreadableDropLeavesTheMapAndSaysWhyInOneLine) {
+    TempFolder folder;
+    WriteBytes(folder.File("notes.map"), "type octile\nheight 2\n");
+    WriteBytes(folder.File("photo.png"), "\x89PNG\r\n\x1a\n cut short");
+    std::filesystem::create_directories(folder.File("folder.bmp"));
+    CellSize = 12;
+    Search.LoadMap(MapFileName);
+    const uint64_t grid = GridChecksum();
+    const IDirect3DSurface8* picture = MapSurface;
+    for (const std::string& file : {folder.File("notes.map"), folder.File("photo.png"),
+                                    folder.File("missing.bmp"), folder.File("folder.bmp")}) {
+        SCOPED_TRACE(file);
+        const int framesBefore = presenter.frames;
+        testing::internal::CaptureStderr();
+        Drop(file);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(presenter.frames, framesBefore);
+        EXPECT_EQ(MapFileName, "images/hittest0.bmp");
+        EXPECT_EQ(CellSize, 12u);
+        EXPECT_EQ(GridChecksum(), grid);
+        EXPECT_EQ(MapSurface, picture);
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find("cannot open map " + file + ": "), std::string::npos) << said;
+        EXPECT_NE(said.find("the current map stays"), std::string::npos) << said;
+    }
+}
+
+TEST_F(Shell, MapLargerThanTheGridIsCutWithOneLine) {
+    TempFolder folder;
+    std::string wide = "type octile\nheight 700\nwidth 1000\nmap\n";
+    for (int y = 0; y < 700; y++) {
+        wide += std::string(999, '.') + "@\n";
+    }
+    WriteBytes(folder.File("wide.map"), wide);
+    WriteBitmap24(folder.File("tall.bmp"), 30, 610, [](int, int) { return 0u; });
+    WriteBitmap24(folder.File("fits.bmp"), 800, 600, [](int, int) { return 0u; });
+    struct Case {
+        std::string file;
+        std::string said;
+    };
+    const Case cases[] = {
+        {folder.File("wide.map"),
+         "brassel: wide.map is 1000 x 700 cells; shown: the top-left 800 x 600\n"},
+        {folder.File("tall.bmp"),
+         "brassel: tall.bmp is 30 x 610 pixels; shown: the top-left 30 x 600\n"},
+        {folder.File("fits.bmp"), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        testing::internal::CaptureStderr();
+        Drop(c.file);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+        EXPECT_EQ(MapFileName, c.file);
+    }
+    EXPECT_EQ(CellSize, 1u); // the grid map's own
 }
 
 namespace {

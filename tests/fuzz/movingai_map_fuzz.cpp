@@ -1,7 +1,7 @@
 // libFuzzer target for the grid map reader: any text must either parse into a
 // consistent map or be refused with a MapFormatError. A map that parses must
-// survive being written out and read again, and its bitmap must decode to
-// black exactly on the passable cells. Any other exception escapes and is
+// survive being written out and read again, and its picture must be black
+// exactly on the passable cells, k x k pixels each. Any other exception escapes and is
 // reported as a crash.
 
 #include <cstddef>
@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/internal/bmp_decode.h"
+#include "platform/internal/grid_map_decode.h"
 #include "tools/movingai_map.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -29,17 +29,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (ParseMovingAiMap(FormatMovingAiMap(map)).blocked != map.blocked) {
         std::abort();
     }
-    std::vector<uint8_t> file = MovingAiMapBitmap(map);
     DecodedBmp picture;
+    UINT k = 0;
     std::string error;
-    if (!DecodeBmp(file.data(), file.size(), picture, error) ||
-        picture.width != static_cast<LONG>(map.width) ||
-        picture.height != static_cast<LONG>(map.height)) {
+    if (!DecodeGridMap(data, size, picture, k, error)) {
+        // Only a picture over the pixel cap is refused after a good parse.
+        if (uint64_t(map.width) * map.height <= BMP_MAX_PIXELS) {
+            std::abort();
+        }
+        return 0;
+    }
+    if (k != GridMapCellSize(map.width, map.height) ||
+        picture.width != static_cast<LONG>(map.width * k) ||
+        picture.height != static_cast<LONG>(map.height * k)) {
         std::abort();
     }
-    for (size_t i = 0; i < map.blocked.size(); i++) {
-        if ((picture.pixels[i] == 0) == map.blocked[i]) {
-            std::abort();
+    for (uint32_t y = 0; y < map.height * k; y++) {
+        for (uint32_t x = 0; x < map.width * k; x++) {
+            if ((picture.pixels[size_t(y) * picture.width + x] == 0) == map.Blocked(x / k, y / k)) {
+                std::abort();
+            }
         }
     }
     return 0;

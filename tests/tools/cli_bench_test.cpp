@@ -62,6 +62,8 @@ TEST(CliBench, OneLinePerProblemAndASummary) {
                      "2\tmaps/tiny.map\t7\t5\t1\t1\t3\t0\t2.41421\r\n");
     CliRun run = RunCli("bench --map " + map + " --scen " + scen, folder);
     ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "brassel-cli: 1 of 5 problems skipped: a start or goal lies outside the "
+                       "7 x 5 cells shown\n");
     const std::vector<std::string> lines = Lines(run.out);
     ASSERT_EQ(lines.size(), 6u) << run.out;
 
@@ -135,6 +137,36 @@ TEST(CliBench, OneLinePerProblemAndASummary) {
     }
     EXPECT_NEAR(NumberOf(summary, "expanded_per_s") * NumberOf(summary, "total_time_s"),
                 expandedTotal, expandedTotal * 1e-6);
+}
+
+// A map larger than the grid is searched in its top-left 800 x 600 cells; bench
+// and grid say so in one line, and bench counts the problems it skipped.
+TEST(CliBench, CutMapAndSkippedProblemsAreSaid) {
+    TempFolder folder;
+    const std::string map = folder.File("wide.map");
+    std::string text = "type octile\nheight 3\nwidth 900\nmap\n";
+    for (int y = 0; y < 3; y++) {
+        text += std::string(900, '.') + "\n";
+    }
+    WriteBytes(map, text);
+    const std::string scen = folder.File("wide.map.scen");
+    WriteBytes(scen, "version 1\n"
+                     "0\twide.map\t900\t3\t1\t1\t700\t1\t699\n"
+                     "0\twide.map\t900\t3\t1\t1\t850\t1\t849\n"
+                     "0\twide.map\t900\t3\t810\t1\t850\t2\t40.4\n");
+    const std::string cut = "wide.map is 900 x 3 cells; shown: the top-left 800 x 3\n";
+
+    CliRun run = RunCli("bench --map " + map + " --scen " + scen, folder);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "brassel-cli: " + cut +
+                           "brassel-cli: 2 of 3 problems skipped: a start or goal lies outside "
+                           "the 800 x 600 cells shown\n");
+    EXPECT_EQ(Value(Lines(run.out)[0], "status"), "\"found\"");
+
+    run = RunCli("grid --map " + map, folder);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "brassel-cli: " + cut);
+    EXPECT_EQ(Lines(run.out)[2], "width 800");
 }
 
 TEST(CliBench, MalformedScenarioFilesNameTheLineAndExitTwo) {

@@ -75,8 +75,8 @@ struct HostileCase {
 CliRun RunLimited(const HostileCase& c, const TempFolder& folder) {
     const std::string errFile = folder.File("stderr.txt");
     const std::string program = c.alone ? folder.File("alone/brassel-cli") : BRASSEL_CLI;
-    const std::string command = "timeout -k 5 60 env " + c.environment + " " + program + " " +
-                                c.command + " 2>" + errFile;
+    const std::string command =
+        "timeout -k 5 60 env " + c.environment + " " + program + " " + c.command + " 2>" + errFile;
     FILE* pipe = popen(command.c_str(), "r");
     std::string out;
     char buffer[4096];
@@ -144,7 +144,7 @@ TEST(CliHostileInput, EachEndsInItsExitCodeAndOneLineWithTheReason) {
         {"a missing map", "search --map " + folder.File("none.bmp") + goal, 2,
          "none.bmp: No such file or directory"},
         {"a text file as bitmap", "search --map " + folder.File("text.bmp") + goal, 2,
-         "text.bmp: not a BMP file"},
+         "text.bmp: not a BMP, PNG or grid map file"},
         {"an unreadable map", "search --map " + folder.File("locked.bmp") + goal, 2,
          "Permission denied", "", true},
         {"control bytes in the name", "search --map " + Quote(oddName) + goal, 2,
@@ -152,7 +152,7 @@ TEST(CliHostileInput, EachEndsInItsExitCodeAndOneLineWithTheReason) {
         {"an unwritable temporary folder", "grid --map " + map, 0, "", "TMPDIR=/proc"},
         {"an upper-case .MAP", "grid --map " + folder.File("WALL.MAP") + " --cell 1", 0, ""},
         {"a start the workbench cannot pick", "search --map " + map + " --start 700,500 --goal 2,2",
-         2, "--start 700,500 is outside the grid at cell size 10: columns 0 to 79, rows 0 to 59"},
+         2, "--start 700,500 is outside the grid at cell size 66: columns 0 to 12, rows 0 to 9"},
         {"a goal the workbench cannot pick",
          "search --map " + map + " --cell 1 --start 2,2 --goal 700,600", 2, "--goal y"},
         {"one past the active region",

@@ -59,8 +59,8 @@ TEST(Cli, SearchPrintsOneJsonObjectPerSearch) {
                                            "2 2 9 2\n"
                                            "\n"
                                            "2 2 5 2\n");
-    CliRun run =
-        RunCli("search --map " + map + " --cell 1 --queries " + folder.File("queries.txt"), folder);
+    // At its own cell size (66 for 12 x 7 cells) each map cell is one grid cell.
+    CliRun run = RunCli("search --map " + map + " --queries " + folder.File("queries.txt"), folder);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::vector<std::string> lines = Lines(run.out);
     ASSERT_EQ(lines.size(), 2u) << run.out;
@@ -130,20 +130,32 @@ TEST(Cli, GridExportReadsBackAsTheMap) {
     TempFolder folder;
     const std::string map = folder.File("wall.map");
     WriteBytes(map, WALL_MAP);
-    CliRun run = RunCli("grid --map " + map + " --cell 1", folder);
+    // A grid map is read at its own cell size: 66 pixels for 12 x 7 cells,
+    // which leaves 12 x 9 grid cells, the two rows below the map blocked.
+    CliRun run = RunCli("grid --map " + map, folder);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     GridMap exported = ParseMovingAiMap(run.out);
     GridMap original = ParseMovingAiMap(WALL_MAP);
-    ASSERT_EQ(exported.width, 800u);
-    ASSERT_EQ(exported.height, 600u);
-    for (uint32_t y = 0; y < 10; y++) {
-        for (uint32_t x = 0; x < 15; x++) {
-            bool expected = x >= original.width || y >= original.height || original.Blocked(x, y);
+    ASSERT_EQ(exported.width, 12u);
+    ASSERT_EQ(exported.height, 9u);
+    for (uint32_t y = 0; y < exported.height; y++) {
+        for (uint32_t x = 0; x < exported.width; x++) {
+            bool expected = y >= original.height || original.Blocked(x, y);
             EXPECT_EQ(exported.Blocked(x, y), expected) << x << ", " << y;
         }
     }
 
-    run = RunCli("grid --map " + std::string(BRASSEL_SOURCE_DIR) + "/images/hittest0.bmp", folder);
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(ParseMovingAiMap(run.out).width, 80u);
+    // An export at any cell size reads back unchanged at the export's own.
+    for (const char* cell : {"1", "7", "20", "33"}) {
+        SCOPED_TRACE(cell);
+        run = RunCli("grid --map " + std::string(BRASSEL_SOURCE_DIR) + "/images/hittest0.bmp" +
+                         " --cell " + cell,
+                     folder);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const std::string first = folder.File("export.map");
+        WriteBytes(first, run.out);
+        CliRun again = RunCli("grid --map " + first, folder);
+        ASSERT_EQ(again.exitCode, 0) << again.err;
+        EXPECT_EQ(again.out, run.out);
+    }
 }

@@ -1,7 +1,9 @@
 // The page in headless Chromium, driven with real mouse and key events: after
 // every step its canvas must equal brassel-cli snap's frame for the same
-// events, outside the digits of the search time; after Esc the page must say
-// that the program has ended.
+// events, outside the digits of the search time. Then maps are opened as a
+// user opens them (a grid map with the file picker, a PNG and a broken file
+// dropped on the page) and compared with snap --map; after Esc the page must
+// say that the program has ended.
 //
 //   node page_test.mjs PAGE_DIR BRASSEL_CLI SOURCE_DIR
 
@@ -143,6 +145,70 @@ try {
   if (after !== 0) failures++;
 
   await page.focus('#canvas');
+
+  // Own maps. A grid map of 100 x 75 cells (8 pixels a cell) with walls of
+  // several terrains, chosen with the file picker.
+  const gridMap = path.join(scratch, 'walls.map');
+  const rows = [];
+  for (let y = 0; y < 75; y++) {
+    let row = '';
+    for (let x = 0; x < 100; x++) {
+      const border = x === 0 || y === 0 || x === 99 || y === 74;
+      row += border ? '@' : x === 30 && y < 60 ? 'T' : y === 40 && x > 45 ? 'W'
+        : x % 17 === 5 && y % 9 === 3 ? 'O' : '.';
+    }
+    rows.push(row);
+  }
+  fs.writeFileSync(gridMap, `type octile\nheight 75\nwidth 100\nmap\n${rows.join('\n')}\n`);
+  const pngMap = path.join(scratch, 'traps.png');
+  execFileSync('convert', [path.join(sourceDir, 'images/hittest3.bmp'), pngMap]);
+  const brokenMap = path.join(scratch, 'broken.map');
+  fs.writeFileSync(brokenMap, 'type octile\nheight 3\n');
+
+  // The switches and points set so far; the arrows and weight keys are left
+  // out, as they came back to where they started.
+  const moved = /^(Up|Down|Left|Right|Home|End)$/;
+  const kept = events.filter((event, i) => !moved.test(event) &&
+                                           !(event === '--key' && moved.test(events[i + 1])));
+  const dropOnPage = file => page.evaluate((name, base64) => {
+    const bytes = Uint8Array.from(atob(base64), c => c.charCodeAt(0));
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([bytes], name));
+    const canvas = document.getElementById('canvas');
+    for (const type of ['dragenter', 'dragover', 'drop']) {
+      canvas.dispatchEvent(new DragEvent(type, { bubbles: true, cancelable: true,
+                                                 dataTransfer: transfer }));
+    }
+  }, path.basename(file), fs.readFileSync(file).toString('base64'));
+  const taken = async () => {
+    await page.waitForFunction(() => Module.droppedFiles.length === 0, { timeout: 10000 });
+    await settle();
+  };
+  const notice = () => page.evaluate(() => document.getElementById('notice').textContent);
+  const mapSteps = [
+    ['a grid map from the file picker', async () => (await page.$('#map-file')).uploadFile(gridMap),
+     ['--map', gridMap, ...kept]],
+    ['Up on the grid map (cell 9)', () => page.keyboard.press('ArrowUp'),
+     ['--map', gridMap, ...kept, '--key', 'Up']],
+    ['a PNG dropped on the page', () => dropOnPage(pngMap),
+     ['--map', pngMap, '--cell', '9', ...kept]],
+    ['Right after the drop: the next shipped map', () => page.keyboard.press('ArrowRight'),
+     ['--map', pngMap, '--cell', '9', ...kept, '--key', 'Right']],
+    ['a broken file dropped on the page changes nothing', () => dropOnPage(brokenMap),
+     ['--map', pngMap, '--cell', '9', ...kept, '--key', 'Right']],
+  ];
+  for (const [what, act, snapEvents] of mapSteps) {
+    await act();
+    await taken();
+    const differing = differingPixels(await canvasPixels(), snap(snapEvents));
+    console.log(`${differing === 0 ? 'ok  ' : 'FAIL'} ${what}: ${differing} pixels differ`);
+    if (differing !== 0) failures++;
+  }
+  const said = await notice();
+  const refused = /^cannot open map \/dropped\/broken\.map: .*the current map stays$/.test(said);
+  console.log(`${refused ? 'ok  ' : 'FAIL'} the broken file: the page says "${said}"`);
+  if (!refused) failures++;
+
   await page.keyboard.press('Escape');
   await page.waitForFunction(() => window.brassel.ended, { timeout: 10000 }).catch(() => {});
   const status = await page.evaluate(() => document.getElementById('status').textContent);
