@@ -17,14 +17,12 @@
 #include "globals/settings.h"
 #include "platform/perf_counter.h"
 #include "search/grid_search.h"
-#include "tools/movingai_map.h"
 #include "tools/scenario_file.h"
 
 namespace {
 
 constexpr const char* MAP_FILE = "/bench/brc202d.map";
 constexpr const char* SCENARIO_FILE = "/bench/brc202d.map.scen";
-constexpr const char* MAP_BITMAP = "/tmp/brc202d.bmp";
 // The page is given back its thread this often, so it shows the lines so far.
 constexpr size_t PROBLEMS_PER_YIELD = 100;
 
@@ -69,17 +67,15 @@ int main() {
     UseStraightLineCheck = SWITCH_OFF;
     UseAdvancedFiltering = SWITCH_OFF;
 
+    // brc202d is 530 x 481 cells: one pixel a cell, as brassel-cli bench reads it.
+    Search.LoadMap(MAP_FILE);
     std::vector<Scenario> problems;
     try {
-        const std::vector<uint8_t> bitmap = MovingAiMapBitmap(ParseMovingAiMap(ReadFile(MAP_FILE)));
-        std::ofstream(MAP_BITMAP, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bitmap.data()), std::streamsize(bitmap.size()));
         problems = ParseScenarios(ReadFile(SCENARIO_FILE));
     } catch (const std::exception& error) {
         std::printf("error: %s\n", error.what());
         return 1;
     }
-    Search.LoadMap(MAP_BITMAP);
 
     double total = 0;
     size_t searched = 0;

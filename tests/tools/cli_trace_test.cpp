@@ -203,7 +203,7 @@ TEST(CliTrace, OneLinePerExpansionThenTheSearchLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options);
-        const std::string query = " --map " + map + " --cell 1 --start 2,2 --goal 27,2 ";
+        const std::string query = " --map " + map + " --start 2,2 --goal 27,2 ";
         CliRun trace = RunCli("trace" + query + c.options, folder);
         CliRun search = RunCli("search" + query + c.options, folder);
         ASSERT_EQ(trace.exitCode, 0) << trace.err;
@@ -252,7 +252,7 @@ TEST(CliTrace, OneLinePerExpansionThenTheSearchLine) {
     }
 
     // A blocked goal: nothing expanded, only the search line.
-    CliRun blocked = RunCli("trace --map " + map + " --cell 1 --start 2,2 --goal 10,2", folder);
+    CliRun blocked = RunCli("trace --map " + map + " --start 2,2 --goal 10,2", folder);
     ASSERT_EQ(blocked.exitCode, 0) << blocked.err;
     ASSERT_EQ(Lines(blocked.out).size(), 1u) << blocked.out;
     EXPECT_EQ(Value(blocked.out, "status"), "\"blocked\"");
