@@ -161,5 +161,43 @@ class GridSearch {
     SearchNode* TakeBestNode();
 };
 
+// The pool's hand-out and the open list's every push and take, inline so the
+// search loop pays no call for them (node_pool.cpp and open_list.cpp have the
+// rest).
+
+inline SearchNode* GridSearch::AllocNode() {
+    if (FreeList.empty()) {
+        return nullptr;
+    }
+    NewNode = FreeList.back();
+    FreeList.pop_back();
+    return NewNode;
+}
+
+inline void GridSearch::PushOpenNode(SearchNode* node) {
+    if (FastOpenList.Active()) {
+        FastOpenList.Push(node->f, static_cast<uint32_t>(OpenList.size()));
+    }
+    // OpenList holds room for the whole pool, so this never allocates.
+    OpenList.push_back(node);
+}
+
+inline SearchNode* GridSearch::TakeBestNode() {
+    if (!FastOpenList.Active()) {
+        ChooseBestNode();
+        SearchNode* chosen = OpenList[BestIndex];
+        OpenList.erase(OpenList.begin() + BestIndex);
+        return chosen;
+    }
+
+    const BucketQueue::Choice choice = FastOpenList.Take();
+    BestF = choice.f;
+    BestIndex = choice.openIndex;
+    SearchNode* chosen = OpenList[BestIndex];
+    OpenList[BestIndex] = OpenList.back();
+    OpenList.pop_back();
+    return chosen;
+}
+
 // The program's one search object.
 extern GridSearch Search;

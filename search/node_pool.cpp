@@ -29,15 +29,6 @@ GridSearch::~GridSearch() {
     }
 }
 
-SearchNode* GridSearch::AllocNode() {
-    if (FreeList.empty()) {
-        return nullptr;
-    }
-    NewNode = FreeList.back();
-    FreeList.pop_back();
-    return NewNode;
-}
-
 void GridSearch::RecycleNodes() {
     // Closed nodes go back last-expanded first, so the next search makes its
     // nodes in the memory order this one expanded them. Which node is handed
