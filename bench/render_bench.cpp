@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/shell.h"
@@ -137,6 +138,10 @@ constexpr uint32_t SWEEP_STARTS[][2] = {{40, 40}, {760, 40}, {400, 300}, {40, 56
 // Each frame runs this often and keeps its least CPU time, so that one
 // interrupted run does not count as the worst frame.
 constexpr int SWEEP_REPEATS = 2;
+// The slowest frames of the sweep, and how often each runs again before the
+// worst of them is taken.
+constexpr size_t SWEEP_RECHECKED = 10;
+constexpr int SWEEP_RECHECK_REPEATS = 6;
 
 // The free cell at or after (x, y) in its row, wrapping, or false.
 bool FreeCellNear(uint32_t& x, uint32_t y) {
@@ -181,27 +186,41 @@ void BM_FrameSweep(benchmark::State& state, const char* map) {
             }
         }
     }
+    // A frame's CPU time: the least of some runs, so that a run slowed by
+    // another process does not count.
+    auto frameSeconds = [](const Query& q, int runs) {
+        StartPointX = static_cast<float>(q.sx);
+        StartPointY = static_cast<float>(q.sy);
+        MouseX = q.gx;
+        MouseY = q.gy;
+        double least = 1e9;
+        for (int run = 0; run < runs; run++) {
+            const double before = ThreadCpuSeconds();
+            Render();
+            least = std::min(least, ThreadCpuSeconds() - before);
+        }
+        return least;
+    };
     double worst = 0.0;
     double sum = 0.0;
     Query worstQuery{};
     for (auto _ : state) {
-        worst = 0.0;
+        std::vector<std::pair<double, size_t>> times;
         sum = 0.0;
-        for (const Query& q : queries) {
-            StartPointX = static_cast<float>(q.sx);
-            StartPointY = static_cast<float>(q.sy);
-            MouseX = q.gx;
-            MouseY = q.gy;
-            double least = 1e9;
-            for (int repeat = 0; repeat < SWEEP_REPEATS; repeat++) {
-                const double before = ThreadCpuSeconds();
-                Render();
-                least = std::min(least, ThreadCpuSeconds() - before);
-            }
-            sum += least;
-            if (least > worst) {
-                worst = least;
-                worstQuery = q;
+        for (size_t i = 0; i < queries.size(); i++) {
+            const double seconds = frameSeconds(queries[i], SWEEP_REPEATS);
+            sum += seconds;
+            times.push_back({seconds, i});
+        }
+        // The slowest frames again, more often: the worst of their least times.
+        std::sort(times.rbegin(), times.rend());
+        times.resize(std::min<size_t>(times.size(), SWEEP_RECHECKED));
+        worst = 0.0;
+        for (const auto& [seconds, i] : times) {
+            const double again = frameSeconds(queries[i], SWEEP_RECHECK_REPEATS);
+            if (again > worst) {
+                worst = again;
+                worstQuery = queries[i];
             }
         }
     }
