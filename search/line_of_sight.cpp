@@ -138,7 +138,7 @@ bool GridSearch::GoalInSight(int32_t x, int32_t y, int32_t goalX, int32_t goalY)
                 }
                 const uint32_t cell = SampleCell(*this, s, k);
                 if (CellBlocked(*this, cell)) {
-                    blocker = cell;
+                    Sight.Remember(blocker, cell);
                     return false;
                 }
             }
@@ -149,6 +149,6 @@ bool GridSearch::GoalInSight(int32_t x, int32_t y, int32_t goalX, int32_t goalY)
     if (k == NO_SAMPLE) {
         return true;
     }
-    blocker = SampleCell(*this, s, k);
+    Sight.Remember(blocker, SampleCell(*this, s, k));
     return false;
 }
