@@ -4,6 +4,7 @@
 // search, and a fixed pool of search nodes that circulate through three lists.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,11 @@ class GridSearch {
     SightMemory Sight;
 
   private:
+    // The pool's nodes, side by side: the lists hold pointers into it. One
+    // block takes two thirds of the memory of nodes made one by one and keeps
+    // the nodes a search makes together close in memory.
+    std::unique_ptr<SearchNode[]> nodeStore_;
+
     void ChooseBestNode();
     // Every way out of FindPath: reads the counter for the search's end time
     // and records how it ended.
