@@ -236,7 +236,16 @@ HRESULT IDirect3DDevice8::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveC
     // The frame's hot path: single points with the default states, written
     // straight into the back buffer.
     if (type == D3DPT_POINTLIST && state_->raster.plain) {
+        // The pixel is (floor(x + 0.5), floor(y + 0.5)), as RasterPoint takes
+        // it. floor(t) lies in [0, n) exactly when t does (NaN fails), and
+        // for t >= 0 the conversion to an integer truncates to floor(t), so
+        // the test and the index need no floor (a library call on this
+        // target).
         const RasterTarget& target = state_->target;
+        const float width = static_cast<float>(target.width);
+        const float height = static_cast<float>(target.height);
+        uint32_t* const pixels = target.pixels;
+        const size_t pitch = static_cast<size_t>(target.pitch);
         for (UINT i = 0; i < primitiveCount; ++i) {
             const BYTE* vertex = vertices + static_cast<size_t>(i) * stride;
             float x;
@@ -245,11 +254,10 @@ HRESULT IDirect3DDevice8::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveC
             std::memcpy(&x, vertex, sizeof x);
             std::memcpy(&y, vertex + 4, sizeof y);
             std::memcpy(&diffuse, vertex + 16, sizeof diffuse);
-            float px = std::floor(x + 0.5f);
-            float py = std::floor(y + 0.5f);
-            if (px >= 0.0f && px < static_cast<float>(target.width) && py >= 0.0f &&
-                py < static_cast<float>(target.height)) {
-                target.pixels[static_cast<size_t>(py) * target.pitch + static_cast<size_t>(px)] =
+            const float tx = x + 0.5f;
+            const float ty = y + 0.5f;
+            if (tx >= 0.0f && tx < width && ty >= 0.0f && ty < height) {
+                pixels[static_cast<size_t>(ty) * pitch + static_cast<size_t>(tx)] =
                     diffuse & 0x00FFFFFF;
             }
         }

@@ -5,6 +5,7 @@
 
 #include "render/render.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -63,6 +64,42 @@ void DrawPoint(float x, float y, DWORD colour) {
     D3DDevice->DrawPrimitiveUP(D3DPT_POINTLIST, 1, &PointVertex, sizeof(ScreenVertex));
 }
 
+// Points gathered into point lists of up to POINTS_PER_DRAW, drawn in the
+// order they were added. The device draws the points of a list one after the
+// other exactly as single draws with the same states, so a batch sets the same
+// pixels as DrawPoint for each point, with one call per list instead of one
+// per point. PointVertex ends holding the last point drawn, as after DrawPoint.
+class PointBatch {
+  public:
+    PointBatch() { vertices_.fill(PointVertex); }
+
+    void Add(float x, float y, DWORD colour) {
+        ScreenVertex& vertex = vertices_[count_];
+        vertex.x = x;
+        vertex.y = y;
+        vertex.diffuse = colour;
+        count_++;
+        if (count_ == POINTS_PER_DRAW) {
+            Flush();
+        }
+    }
+
+    void Flush() {
+        if (count_ == 0) {
+            return;
+        }
+        D3DDevice->DrawPrimitiveUP(D3DPT_POINTLIST, count_, vertices_.data(), sizeof(ScreenVertex));
+        PointVertex = vertices_[count_ - 1];
+        count_ = 0;
+    }
+
+  private:
+    // Small enough to stay in the first-level cache between filling and drawing.
+    static constexpr UINT POINTS_PER_DRAW = 512;
+    std::array<ScreenVertex, POINTS_PER_DRAW> vertices_;
+    UINT count_ = 0;
+};
+
 void DrawLine(float x1, float y1, DWORD colour1, float x2, float y2, DWORD colour2) {
     LineVertices[0].x = x1;
     LineVertices[0].y = y1;
@@ -86,10 +123,15 @@ void DrawMapPicture() {
 }
 
 // A grey point on every walkable cell and a plus sign on every cell the
-// search reached, at the cell's top-left pixel.
+// search reached, at the cell's top-left pixel. Neighbouring plus signs and
+// points overlap, so the points keep their order: column by column, each
+// cell's point before its plus sign.
 void DrawGridLayers() {
     const uint32_t columns = ActiveColumns(CellSize);
     const uint32_t rows = ActiveRows(CellSize);
+    const bool nodes = ShowNodes == SWITCH_ON;
+    const bool visited = ShowVisitedNodes == SWITCH_ON;
+    PointBatch batch;
     for (uint32_t i = 0; i < columns; i++) {
         for (uint32_t j = 0; j < rows; j++) {
             const uint32_t cell = Search.Cells[i][j];
@@ -98,18 +140,19 @@ void DrawGridLayers() {
             }
             const float x = static_cast<float>(i * CellSize);
             const float y = static_cast<float>(j * CellSize);
-            if (ShowNodes == SWITCH_ON) {
-                DrawPoint(x, y, WALKABLE_COLOUR);
+            if (nodes) {
+                batch.Add(x, y, WALKABLE_COLOUR);
             }
-            if ((cell & CELL_VISITED) && ShowVisitedNodes == SWITCH_ON) {
-                DrawPoint(x, y, VISITED_CENTRE_COLOUR);
-                DrawPoint(x + 1.0f, y, VISITED_ARM_COLOUR);
-                DrawPoint(x - 1.0f, y, VISITED_ARM_COLOUR);
-                DrawPoint(x, y + 1.0f, VISITED_ARM_COLOUR);
-                DrawPoint(x, y - 1.0f, VISITED_ARM_COLOUR);
+            if ((cell & CELL_VISITED) && visited) {
+                batch.Add(x, y, VISITED_CENTRE_COLOUR);
+                batch.Add(x + 1.0f, y, VISITED_ARM_COLOUR);
+                batch.Add(x - 1.0f, y, VISITED_ARM_COLOUR);
+                batch.Add(x, y + 1.0f, VISITED_ARM_COLOUR);
+                batch.Add(x, y - 1.0f, VISITED_ARM_COLOUR);
             }
         }
     }
+    batch.Flush();
 }
 
 float PixelOf(uint32_t cellCoordinate) {

@@ -82,6 +82,15 @@ uint32_t OpenNeighbours(const uint32_t (*cells)[GRID_ROWS], uint32_t x, uint32_t
     }
     return bits;
 }
+// Heuristic for a cell of the grid towards the goal with the weight given:
+// the same value, without reading the weight from memory for every node.
+inline uint32_t Estimate(uint32_t x, uint32_t y, uint32_t goalX, uint32_t goalY, uint32_t weight) {
+    const uint32_t a = x > goalX ? x - goalX : goalX - x;
+    const uint32_t b = y > goalY ? y - goalY : goalY - y;
+    const uint32_t m = a < b ? a : b;
+    const uint32_t s = a < b ? b - a : a - b;
+    return (STRAIGHT_COST * s + DIAGONAL_COST * m) * weight;
+}
 } // namespace
 
 void GridSearch::FindPath(uint32_t startX, uint32_t startY, uint32_t goalX, uint32_t goalY) {
@@ -127,6 +136,7 @@ void GridSearch::FindPath(uint32_t startX, uint32_t startY, uint32_t goalX, uint
     PushOpenNode(StartNode);
     Cells[startX][startY] |= CELL_VISITED;
 
+    const uint32_t weight = HeuristicWeight;
     while (!OpenList.empty()) {
         CurrentNode = TakeBestNode();
         ClosedList.push_back(CurrentNode);
@@ -146,9 +156,13 @@ void GridSearch::FindPath(uint32_t startX, uint32_t startY, uint32_t goalX, uint
         }
 
         // A diagonal step needs only its target cell free: the two cells beside
-        // the step are not tested.
-        const uint32_t cx = CurrentNode->x;
-        const uint32_t cy = CurrentNode->y;
+        // the step are not tested. The expanded node's fields and the weight
+        // are read once into locals, since every store through a new node
+        // could otherwise change them for the compiler.
+        SearchNode* const current = CurrentNode;
+        const uint32_t cx = current->x;
+        const uint32_t cy = current->y;
+        const uint32_t cg = current->g;
         for (uint32_t open = OpenNeighbours(Cells, cx, cy, columns, rows); open != 0;
              open &= open - 1) {
             const Neighbour& n = NEIGHBOURS[__builtin_ctz(open)];
@@ -160,14 +174,14 @@ void GridSearch::FindPath(uint32_t startX, uint32_t startY, uint32_t goalX, uint
                 FinishSearch(SearchOutcome::POOL_EXHAUSTED);
                 return;
             }
+            const uint32_t g = cg + n.cost;
+            const uint32_t h = Estimate(x, y, goalX, goalY, weight);
             node->x = x;
             node->y = y;
-            node->g = CurrentNode->g + n.cost;
-            node->h = static_cast<uint32_t>(
-                Heuristic(static_cast<int32_t>(x), static_cast<int32_t>(y),
-                          static_cast<int32_t>(goalX), static_cast<int32_t>(goalY)));
-            node->f = node->g + node->h;
-            node->parent = CurrentNode;
+            node->g = g;
+            node->h = h;
+            node->f = g + h;
+            node->parent = current;
             PushOpenNode(node);
             Cells[x][y] |= CELL_VISITED;
         }

@@ -4,6 +4,7 @@
 // search, and a fixed pool of search nodes that circulate through three lists.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,11 @@ class GridSearch {
     SightMemory Sight;
 
   private:
+    // The pool's nodes, side by side: the lists hold pointers into it. One
+    // block takes two thirds of the memory of nodes made one by one and keeps
+    // the nodes a search makes together close in memory.
+    std::unique_ptr<SearchNode[]> nodeStore_;
+
     void ChooseBestNode();
     // Every way out of FindPath: reads the counter for the search's end time
     // and records how it ended.
@@ -160,6 +166,44 @@ class GridSearch {
     // Removes the node to expand next from OpenList, which is not empty, and returns it.
     SearchNode* TakeBestNode();
 };
+
+// The pool's hand-out and the open list's every push and take, inline so the
+// search loop pays no call for them (node_pool.cpp and open_list.cpp have the
+// rest).
+
+inline SearchNode* GridSearch::AllocNode() {
+    if (FreeList.empty()) {
+        return nullptr;
+    }
+    NewNode = FreeList.back();
+    FreeList.pop_back();
+    return NewNode;
+}
+
+inline void GridSearch::PushOpenNode(SearchNode* node) {
+    if (FastOpenList.Active()) {
+        FastOpenList.Push(node->f, static_cast<uint32_t>(OpenList.size()));
+    }
+    // OpenList holds room for the whole pool, so this never allocates.
+    OpenList.push_back(node);
+}
+
+inline SearchNode* GridSearch::TakeBestNode() {
+    if (!FastOpenList.Active()) {
+        ChooseBestNode();
+        SearchNode* chosen = OpenList[BestIndex];
+        OpenList.erase(OpenList.begin() + BestIndex);
+        return chosen;
+    }
+
+    const BucketQueue::Choice choice = FastOpenList.Take();
+    BestF = choice.f;
+    BestIndex = choice.openIndex;
+    SearchNode* chosen = OpenList[BestIndex];
+    OpenList[BestIndex] = OpenList.back();
+    OpenList.pop_back();
+    return chosen;
+}
 
 // The program's one search object.
 extern GridSearch Search;

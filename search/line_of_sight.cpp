@@ -126,8 +126,11 @@ bool GridSearch::GoalInSight(int32_t x, int32_t y, int32_t goalX, int32_t goalY)
         const int32_t length = wide ? dx : dy;
         const int32_t along = wide ? (goalX > x ? bx - x : x - bx) : (goalY > y ? by - y : y - by);
         if (along >= 0 && along <= length) {
-            const std::ptrdiff_t centre =
-                (static_cast<std::ptrdiff_t>(along) * intervals + length / 2) / length;
+            // along * intervals stays below 1400 * 1400: a 32-bit division,
+            // several times faster than a 64-bit one here.
+            const std::ptrdiff_t centre = static_cast<std::ptrdiff_t>(
+                (static_cast<uint32_t>(along) * intervals + static_cast<uint32_t>(length / 2)) /
+                static_cast<uint32_t>(length));
             constexpr std::ptrdiff_t OFFSETS[] = {0, 1, -1, 2, -2};
             for (std::ptrdiff_t offset : OFFSETS) {
                 const std::ptrdiff_t k = centre + offset;
@@ -136,7 +139,7 @@ bool GridSearch::GoalInSight(int32_t x, int32_t y, int32_t goalX, int32_t goalY)
                 }
                 const uint32_t cell = SampleCell(*this, s, k);
                 if (CellBlocked(*this, cell)) {
-                    blocker = cell;
+                    Sight.Remember(blocker, cell);
                     return false;
                 }
             }
@@ -147,6 +150,6 @@ bool GridSearch::GoalInSight(int32_t x, int32_t y, int32_t goalX, int32_t goalY)
     if (k == NO_SAMPLE) {
         return true;
     }
-    blocker = SampleCell(*this, s, k);
+    Sight.Remember(blocker, SampleCell(*this, s, k));
     return false;
 }

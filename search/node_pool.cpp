@@ -12,31 +12,14 @@ GridSearch::GridSearch() {
     CurrentNode = nullptr;
     StartNode = nullptr;
     StraightLineFound = false;
+    // Default-initialised, as nodes are: the search writes every field.
+    nodeStore_.reset(new SearchNode[NODE_POOL_SIZE]);
     for (LoopI = 0; LoopI < NODE_POOL_SIZE; LoopI++) {
-        FreeList.push_back(new SearchNode);
+        FreeList.push_back(&nodeStore_[LoopI]);
     }
 }
 
-GridSearch::~GridSearch() {
-    for (SearchNode* node : FreeList) {
-        delete node;
-    }
-    for (SearchNode* node : OpenList) {
-        delete node;
-    }
-    for (SearchNode* node : ClosedList) {
-        delete node;
-    }
-}
-
-SearchNode* GridSearch::AllocNode() {
-    if (FreeList.empty()) {
-        return nullptr;
-    }
-    NewNode = FreeList.back();
-    FreeList.pop_back();
-    return NewNode;
-}
+GridSearch::~GridSearch() = default;
 
 void GridSearch::RecycleNodes() {
     // Closed nodes go back last-expanded first, so the next search makes its

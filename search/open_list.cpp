@@ -1,6 +1,7 @@
 // The open list of the search: OpenList itself, and the bucket queue beside it
 // that picks the next node (bucket_queue.cpp) unless the search runs the plain
-// reference scan.
+// reference scan. Pushing and taking run for every node: they are inline, in
+// grid_search.h.
 
 #include "globals/settings.h"
 #include "search/grid_search.h"
@@ -13,29 +14,4 @@ void GridSearch::BeginOpenList(uint32_t goalX, uint32_t goalY) {
     const uint64_t shorter = a > b ? b : a;
     const uint64_t largestH = (STRAIGHT_COST * longer + shorter) * HeuristicWeight;
     FastOpenList.Begin(static_cast<uint64_t>(DIAGONAL_COST) * NODE_POOL_SIZE + largestH);
-}
-
-void GridSearch::PushOpenNode(SearchNode* node) {
-    if (FastOpenList.Active()) {
-        FastOpenList.Push(node->f, static_cast<uint32_t>(OpenList.size()));
-    }
-    // OpenList holds room for the whole pool, so this never allocates.
-    OpenList.push_back(node);
-}
-
-SearchNode* GridSearch::TakeBestNode() {
-    if (!FastOpenList.Active()) {
-        ChooseBestNode();
-        SearchNode* chosen = OpenList[BestIndex];
-        OpenList.erase(OpenList.begin() + BestIndex);
-        return chosen;
-    }
-
-    const BucketQueue::Choice choice = FastOpenList.Take();
-    BestF = choice.f;
-    BestIndex = choice.openIndex;
-    SearchNode* chosen = OpenList[BestIndex];
-    OpenList[BestIndex] = OpenList.back();
-    OpenList.pop_back();
-    return chosen;
 }

@@ -1,7 +1,5 @@
 #include "search/sight_memory.h"
 
-#include <algorithm>
-
 #include "search/grid_search.h"
 
 SightMemory::SightMemory()
@@ -10,8 +8,12 @@ SightMemory::SightMemory()
     for (uint64_t m = 1; m < reciprocal_.size(); m++) {
         reciprocal_[m] = (static_cast<uint64_t>(SIGHT_SLOPES) << 32) / m;
     }
+    filled_.reserve(blockers_.size());
 }
 
 void SightMemory::Forget() {
-    std::fill(blockers_.begin(), blockers_.end(), NO_BLOCKER);
+    for (uint32_t index : filled_) {
+        blockers_[index] = NO_BLOCKER;
+    }
+    filled_.clear();
 }

@@ -19,7 +19,8 @@ class SightMemory {
   public:
     SightMemory();
 
-    // Empties every entry; a search calls it before its first check.
+    // Empties every entry; a search calls it before its first check. Only the
+    // entries filled since the last call are written.
     void Forget();
 
     // The entry of the direction (u, v) from the goal to a cell, (u, v) not (0, 0).
@@ -34,10 +35,21 @@ class SightMemory {
         return blockers_[octant * (SIGHT_SLOPES + 1) + slope];
     }
 
+    // Stores a blocked cell in an entry that Blocker returned.
+    void Remember(uint32_t& entry, uint32_t cell) {
+        if (entry == NO_BLOCKER) {
+            filled_.push_back(static_cast<uint32_t>(&entry - blockers_.data()));
+        }
+        entry = cell;
+    }
+
     // A cell as an entry.
     static uint32_t Pack(uint32_t x, uint32_t y) { return x << 16 | y; }
 
   private:
     std::vector<uint32_t> blockers_;
+    // The entries filled since the last Forget, each once; room for all of
+    // them is reserved, so a search never allocates.
+    std::vector<uint32_t> filled_;
     std::vector<uint64_t> reciprocal_; // SIGHT_SLOPES * 2^32 / m, by m
 };

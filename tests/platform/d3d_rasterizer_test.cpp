@@ -33,6 +33,44 @@ TEST_F(RasterizerTest, PointSetsTheNearestPixelOnly) {
     }
 }
 
+// The frame draws its layers as long point lists whose points overlap: a list
+// must leave the pixels that its points drawn one per call leave, later points
+// over earlier ones, with the default states and with blending alike.
+TEST_F(RasterizerTest, PointListDrawsLikeSinglePoints) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<TestVertex> points;
+    for (int i = 0; i < 300; ++i) {
+        // Positions on and between pixels, off every edge, repeating with
+        // changing colours and alphas.
+        const float x = static_cast<float>((i * 7) % 23) * 0.75f - 2.0f;
+        const float y = static_cast<float>((i * 5) % 19) * 0.875f - 1.5f;
+        points.push_back(Vertex(x, y, (static_cast<D3DCOLOR>(i * 37) << 24) | (0x010203u * i)));
+    }
+    points.push_back(Vertex(nan, 2.0f, 0xFF00FF00));
+    points.push_back(Vertex(2.0f, 1e30f, 0xFF00FF00));
+    for (bool blend : {false, true}) {
+        SCOPED_TRACE(blend ? "blending" : "default states");
+        auto drawn = [&](bool asList) {
+            MakeDevice(16, 16);
+            ClearTo(0x405060);
+            device->SetRenderState(D3DRS_ALPHABLENDENABLE, blend ? TRUE : FALSE);
+            device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+            device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+            if (asList) {
+                EXPECT_EQ(Draw(D3DPT_POINTLIST, static_cast<UINT>(points.size()), points), S_OK);
+            } else {
+                for (const TestVertex& point : points) {
+                    EXPECT_EQ(Draw(D3DPT_POINTLIST, 1, {point}), S_OK);
+                }
+            }
+            return Pixels();
+        };
+        const std::vector<uint32_t> single = drawn(false);
+        EXPECT_EQ(drawn(true), single);
+        EXPECT_NE(single, std::vector<uint32_t>(single.size(), 0x405060u));
+    }
+}
+
 TEST_F(RasterizerTest, LineDrawsItsFirstEndAndLeavesOutItsSecond) {
     struct Case {
         TestVertex from, to;
