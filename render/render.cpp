@@ -1,7 +1,8 @@
 // One frame: the search runs first, so its time is part of the frame, then
-// every layer is drawn over the map picture one point or segment per draw
-// call, with the device's default states; only the overlay font changes
-// states, and it puts them back.
+// every layer is drawn over the map picture with the device's default states:
+// the path one segment or mark point per draw call, the grid layers' points
+// gathered into point lists that set the same pixels in the same order. Only
+// the overlay font changes states, and it puts them back.
 
 #include "render/render.h"
 
