@@ -55,7 +55,8 @@ const char* const ANIMATE_HELP =
     "  --weight W     heuristic weight, 0 to 10 (default 0)\n"
     "  --straight     stop when the goal is in straight-line sight\n"
     "  --filter       thin the found path\n"
-    "  --start X,Y    start cell; --goal X,Y goal cell (0..799, 0..599)\n"
+    "  --start X,Y    start cell; --goal X,Y goal cell: columns 0 to 799/N, rows 0 to\n"
+    "                 599/N, the cells the workbench's mouse can reach\n"
     "  --out FILE.gif where the GIF goes\n"
     "  --frames N     growing frames, 1 to 1000 (default 100)\n"
     "  --delay MS     time each growing frame is shown, 20 to 10000 ms (default 40); GIF\n"
@@ -75,9 +76,9 @@ int RunAnimate(const std::vector<std::string>& args) {
                            {"--frames", true},
                            {"--delay", true}});
     const std::string& map = options.Value("--map");
-    const auto start =
-        ParsePair(options.Value("--start"), "--start", GRID_COLUMNS - 1, GRID_ROWS - 1);
-    const auto goal = ParsePair(options.Value("--goal"), "--goal", GRID_COLUMNS - 1, GRID_ROWS - 1);
+    const uint32_t cellSize = CellSizeOption(options);
+    const auto start = CellOption(options, "--start", cellSize);
+    const auto goal = CellOption(options, "--goal", cellSize);
     const std::string out = options.Value("--out");
     CheckOutputFile(out, "--out");
     const uint32_t frames =

@@ -193,7 +193,8 @@ const char* const COMPARE_HELP =
     "  --straight       F6: stop when the goal is in straight-line sight\n"
     "  --filter         F7: thin the found path\n"
     "  --switches LIST  several switch settings from off, F6, F7, F6+F7, e.g. off,F6,F7,F6+F7\n"
-    "  --start X,Y      start cell; --goal X,Y goal cell (0..799, 0..599)\n"
+    "  --start X,Y      start cell; --goal X,Y goal cell: columns 0 to 799/N, rows 0\n"
+    "                   to 599/N, the cells the workbench's mouse can reach\n"
     "  --repeats N      searches per setting for the median time, 1 to 1000 (default 5)\n"
     "  --out FILE.png   a contact sheet: each setting's frame as the workbench draws it with\n"
     "                   the visited cells layer (F5) on, weights across and switch settings\n"
@@ -212,16 +213,15 @@ int RunCompare(const std::vector<std::string>& args) {
                            {"--repeats", true},
                            {"--out", true}});
     const std::string& map = options.Value("--map");
-    const auto start =
-        ParsePair(options.Value("--start"), "--start", GRID_COLUMNS - 1, GRID_ROWS - 1);
-    const auto goal = ParsePair(options.Value("--goal"), "--goal", GRID_COLUMNS - 1, GRID_ROWS - 1);
+    const uint32_t cellSize = CellSizeOption(options);
+    const auto start = CellOption(options, "--start", cellSize);
+    const auto goal = CellOption(options, "--goal", cellSize);
     const std::vector<uint32_t> weights = Weights(options);
     const std::vector<const SwitchSetting*> switches = Switches(options);
     const uint32_t repeats = options.Has("--repeats")
                                  ? ParseNumber(options.Value("--repeats"), "--repeats", 1, 1000)
                                  : 5;
 
-    const uint32_t cellSize = CellSizeOption(options);
     if (options.Has("--out")) {
         CheckOutputFile(options.Value("--out"), "--out");
     }

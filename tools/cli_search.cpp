@@ -22,26 +22,6 @@ struct Query {
 // Far longer than any query line.
 constexpr size_t MAX_QUERY_LINE_BYTES = 1024;
 
-// The last cell the workbench's mouse can reach at a cell size: the last
-// pixel's cell, one past the active region when the cell size leaves a
-// remainder.
-uint32_t LastColumn(uint32_t cellSize) {
-    return (GRID_COLUMNS - 1) / cellSize;
-}
-uint32_t LastRow(uint32_t cellSize) {
-    return (GRID_ROWS - 1) / cellSize;
-}
-
-// A cell given as X and Y, refused beyond what the workbench can pick.
-void CheckCell(uint32_t x, uint32_t y, const std::string& what, uint32_t cellSize) {
-    if (x > LastColumn(cellSize) || y > LastRow(cellSize)) {
-        throw UsageError(what + " " + std::to_string(x) + "," + std::to_string(y) +
-                         " is outside the grid at cell size " + std::to_string(cellSize) +
-                         ": columns 0 to " + std::to_string(LastColumn(cellSize)) + ", rows 0 to " +
-                         std::to_string(LastRow(cellSize)));
-    }
-}
-
 // Every query of a file ("-": standard input), checked before any search runs
 // so bad input prints nothing else.
 std::vector<Query> ReadQueries(const std::string& path, uint32_t cellSize) {
@@ -146,11 +126,8 @@ int RunSearch(const std::vector<std::string>& args) {
         }
         queries = ReadQueries(options.Value("--queries"), cellSize);
     } else {
-        auto start =
-            ParsePair(options.Value("--start"), "--start", GRID_COLUMNS - 1, GRID_ROWS - 1);
-        auto goal = ParsePair(options.Value("--goal"), "--goal", GRID_COLUMNS - 1, GRID_ROWS - 1);
-        CheckCell(start.first, start.second, "--start", cellSize);
-        CheckCell(goal.first, goal.second, "--goal", cellSize);
+        const auto start = CellOption(options, "--start", cellSize);
+        const auto goal = CellOption(options, "--goal", cellSize);
         queries.push_back({start.first, start.second, goal.first, goal.second});
     }
     CliSession session;

@@ -87,3 +87,30 @@ void ApplySearchOptions(const Options& options) {
     UseStraightLineCheck = options.Has("--straight") ? SWITCH_ON : SWITCH_OFF;
     UseAdvancedFiltering = options.Has("--filter") ? SWITCH_ON : SWITCH_OFF;
 }
+
+// The last cell the workbench's mouse can reach at a cell size: the last
+// pixel's cell, one past the active region when the cell size leaves a
+// remainder.
+static uint32_t LastColumn(uint32_t cellSize) {
+    return (GRID_COLUMNS - 1) / cellSize;
+}
+static uint32_t LastRow(uint32_t cellSize) {
+    return (GRID_ROWS - 1) / cellSize;
+}
+
+// A cell given as X and Y, refused beyond what the workbench can pick.
+void CheckCell(uint32_t x, uint32_t y, const std::string& what, uint32_t cellSize) {
+    if (x > LastColumn(cellSize) || y > LastRow(cellSize)) {
+        throw UsageError(what + " " + std::to_string(x) + "," + std::to_string(y) +
+                         " is outside the grid at cell size " + std::to_string(cellSize) +
+                         ": columns 0 to " + std::to_string(LastColumn(cellSize)) + ", rows 0 to " +
+                         std::to_string(LastRow(cellSize)));
+    }
+}
+
+std::pair<uint32_t, uint32_t> CellOption(const Options& options, const std::string& name,
+                                         uint32_t cellSize) {
+    const auto cell = ParsePair(options.Value(name), name, GRID_COLUMNS - 1, GRID_ROWS - 1);
+    CheckCell(cell.first, cell.second, name, cellSize);
+    return cell;
+}

@@ -4,6 +4,7 @@
 // program's one search object.
 
 #include <string>
+#include <utility>
 
 #include "app/map_file.h"
 #include "search/grid_search.h"
@@ -34,6 +35,14 @@ void ApplySearchOptions(const Options& options);
 // The cell size of --cell N (1 to 800); when it is not given, the map's own
 // for a grid map file named by --map, else 10.
 uint32_t CellSizeOption(const Options& options);
+
+// A cell given as X and Y (a query's start or goal), refused with a usage
+// error naming the limits beyond what the workbench's mouse can pick at the
+// cell size: columns 0 to 799 / cellSize, rows 0 to 599 / cellSize.
+void CheckCell(uint32_t x, uint32_t y, const std::string& what, uint32_t cellSize);
+// The cell of an X,Y option such as --start, checked as CheckCell does.
+std::pair<uint32_t, uint32_t> CellOption(const Options& options, const std::string& name,
+                                         uint32_t cellSize);
 
 // The status word of a search's outcome in the JSON lines: found, no_path,
 // pool_exhausted, or blocked for a refused search.

@@ -4,10 +4,10 @@
 
 #include <cstdio>
 
+#include "search/expansion_trace.h"
 #include "search/grid_search.h"
 #include "tools/cli_commands.h"
 #include "tools/cli_session.h"
-#include "search/expansion_trace.h"
 #include "tools/search_line.h"
 
 const char* const TRACE_HELP =
@@ -30,7 +30,8 @@ const char* const TRACE_HELP =
     "  --weight W     heuristic weight, 0 to 10 (default 0)\n"
     "  --straight     stop when the goal is in straight-line sight\n"
     "  --filter       thin the found path\n"
-    "  --start X,Y    start cell; --goal X,Y goal cell (0..799, 0..599)\n";
+    "  --start X,Y    start cell; --goal X,Y goal cell: columns 0 to 799/N, rows 0 to\n"
+    "                 599/N, the cells the workbench's mouse can reach\n";
 
 int RunTrace(const std::vector<std::string>& args) {
     Options options(args, {{"--map", true},
@@ -41,9 +42,9 @@ int RunTrace(const std::vector<std::string>& args) {
                            {"--start", true},
                            {"--goal", true}});
     const std::string& map = options.Value("--map");
-    const auto start =
-        ParsePair(options.Value("--start"), "--start", GRID_COLUMNS - 1, GRID_ROWS - 1);
-    const auto goal = ParsePair(options.Value("--goal"), "--goal", GRID_COLUMNS - 1, GRID_ROWS - 1);
+    const uint32_t cellSize = CellSizeOption(options);
+    const auto start = CellOption(options, "--start", cellSize);
+    const auto goal = CellOption(options, "--goal", cellSize);
     CliSession session;
     ApplySearchOptions(options);
     session.LoadMapFile(map);

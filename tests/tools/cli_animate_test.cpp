@@ -24,26 +24,6 @@ constexpr uint32_t WIDTH = 800;
 constexpr uint32_t HEIGHT = 600;
 constexpr uint32_t VISITED_CENTRE = 0xFF6428;
 
-std::string Value(const std::string& json, const std::string& name) {
-    size_t at = json.find("\"" + name + "\":");
-    EXPECT_NE(at, std::string::npos) << name << " in " << json;
-    if (at == std::string::npos) {
-        return "";
-    }
-    at += name.size() + 3;
-    int depth = 0;
-    size_t end = at;
-    for (; end < json.size(); end++) {
-        const char c = json[end];
-        depth += c == '[';
-        depth -= c == ']';
-        if (depth == 0 && (c == ',' || c == '}')) {
-            break;
-        }
-    }
-    return json.substr(at, end - at);
-}
-
 // Every frame of a GIF as shown, each image drawn over the picture before
 // (the replays leave every image in place), 0x00RRGGBB; empty when giflib
 // cannot read the file.

@@ -21,27 +21,6 @@ const char* const TINY_MAP = "type octile\n"
                              ".......\n"
                              ".......\n";
 
-// The text after "name": up to the next top-level comma or brace.
-std::string Value(const std::string& json, const std::string& name) {
-    size_t at = json.find("\"" + name + "\":");
-    EXPECT_NE(at, std::string::npos) << name << " in " << json;
-    if (at == std::string::npos) {
-        return "";
-    }
-    at += name.size() + 3;
-    int depth = 0;
-    size_t end = at;
-    for (; end < json.size(); end++) {
-        const char c = json[end];
-        depth += c == '[';
-        depth -= c == ']';
-        if (depth == 0 && (c == ',' || c == '}')) {
-            break;
-        }
-    }
-    return json.substr(at, end - at);
-}
-
 double NumberOf(const std::string& json, const std::string& name) {
     return std::stod(Value(json, name));
 }

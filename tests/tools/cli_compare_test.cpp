@@ -12,26 +12,6 @@
 
 namespace {
 
-std::string Value(const std::string& json, const std::string& name) {
-    size_t at = json.find("\"" + name + "\":");
-    EXPECT_NE(at, std::string::npos) << name << " in " << json;
-    if (at == std::string::npos) {
-        return "";
-    }
-    at += name.size() + 3;
-    int depth = 0;
-    size_t end = at;
-    for (; end < json.size(); end++) {
-        const char c = json[end];
-        depth += c == '[';
-        depth -= c == ']';
-        if (depth == 0 && (c == ',' || c == '}')) {
-            break;
-        }
-    }
-    return json.substr(at, end - at);
-}
-
 // Points of a search line's "path" list: the number of "[x,y]" entries.
 size_t PathPoints(const std::string& json) {
     const std::string path = Value(json, "path");

@@ -10,33 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "search/expansion_trace.h"
 #include "tests/fixtures/bitmap_files.h"
 #include "tests/fixtures/cli_run.h"
 #include "tests/search/search_fixture.h"
-#include "search/expansion_trace.h"
 
 namespace {
-
-// The text after "name": up to the next top-level comma or brace.
-std::string Value(const std::string& json, const std::string& name) {
-    size_t at = json.find("\"" + name + "\":");
-    EXPECT_NE(at, std::string::npos) << name << " in " << json;
-    if (at == std::string::npos) {
-        return "";
-    }
-    at += name.size() + 3;
-    int depth = 0;
-    size_t end = at;
-    for (; end < json.size(); end++) {
-        const char c = json[end];
-        depth += c == '[';
-        depth -= c == ']';
-        if (depth == 0 && (c == ',' || c == '}')) {
-            break;
-        }
-    }
-    return json.substr(at, end - at);
-}
 
 // A grid of 80 x 60 cells (cell size 10): a border, a fifth of the rest
 // blocked at random, and a wall with one gap.
