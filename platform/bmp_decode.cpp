@@ -124,6 +124,19 @@ uint64_t RowBytes(const BmpHeader& header) {
     return (static_cast<uint64_t>(header.width) * header.bitCount + 31) / 32 * 4;
 }
 
+// The bytes of row fileRow of uncompressed pixel data, as stored in the file.
+const uint8_t* FileRow(const BmpHeader& header, const Bytes& file, int64_t fileRow,
+                       uint64_t rowBytes) {
+    return file.data + header.pixelOffset + static_cast<uint64_t>(fileRow) * rowBytes;
+}
+
+// The decoded row that row fileRow of the file fills: files store their rows
+// bottom-up unless the height is negative.
+DWORD* PictureRow(const BmpHeader& header, DecodedBmp& result, int64_t fileRow) {
+    const int64_t y = header.height < 0 ? fileRow : header.Rows() - 1 - fileRow;
+    return result.pixels.data() + static_cast<size_t>(y * header.width);
+}
+
 bool CheckHeader(const BmpHeader& header, const Bytes& file, std::string& error) {
     int64_t rows = header.Rows();
     if (header.width < 1 || rows < 1) {
@@ -228,10 +241,8 @@ bool DecodePalettised(const BmpHeader& header, const Bytes& file, const std::vec
     const int64_t rows = header.Rows();
     const uint64_t rowBytes = RowBytes(header);
     for (int64_t fileRow = 0; fileRow < rows; fileRow++) {
-        const uint8_t* in =
-            file.data + header.pixelOffset + static_cast<uint64_t>(fileRow) * rowBytes;
-        int64_t y = header.height < 0 ? fileRow : rows - 1 - fileRow;
-        DWORD* out = result.pixels.data() + static_cast<size_t>(y * header.width);
+        const uint8_t* in = FileRow(header, file, fileRow, rowBytes);
+        DWORD* out = PictureRow(header, result, fileRow);
         for (int64_t x = 0; x < header.width; x++) {
             uint32_t slot = static_cast<uint32_t>(x) % perByte;
             uint32_t index = (in[x / perByte] >> (8 - bits * (slot + 1))) & valueMask;
@@ -265,10 +276,8 @@ void DecodeDirect(const BmpHeader& header, const Bytes& file, DecodedBmp& result
     const int64_t rows = header.Rows();
     const uint64_t rowBytes = RowBytes(header);
     for (int64_t fileRow = 0; fileRow < rows; fileRow++) {
-        const uint8_t* in =
-            file.data + header.pixelOffset + static_cast<uint64_t>(fileRow) * rowBytes;
-        int64_t y = header.height < 0 ? fileRow : rows - 1 - fileRow;
-        DWORD* out = result.pixels.data() + static_cast<size_t>(y * header.width);
+        const uint8_t* in = FileRow(header, file, fileRow, rowBytes);
+        DWORD* out = PictureRow(header, result, fileRow);
         for (int64_t x = 0; x < header.width; x++, in += bytesPerPixel) {
             uint32_t value = 0;
             for (uint32_t byte = 0; byte < bytesPerPixel; byte++) {

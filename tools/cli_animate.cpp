@@ -50,13 +50,7 @@ const char* const ANIMATE_HELP =
     "straight-line path, a colour per pixel) the 64 most frequent colours are kept\n"
     "exactly, the others share the rest of the table by median cut and are drawn with\n"
     "their nearest entry; the summary then says \"exact\":false. Each frame after the\n"
-    "first stores only the rectangle that changed.\n"
-    "  --cell N       pixels per cell edge, 1 to 800 (default 10)\n"
-    "  --weight W     heuristic weight, 0 to 10 (default 0)\n"
-    "  --straight     stop when the goal is in straight-line sight\n"
-    "  --filter       thin the found path\n"
-    "  --start X,Y    start cell; --goal X,Y goal cell: columns 0 to 799/N, rows 0 to\n"
-    "                 599/N, the cells the workbench's mouse can reach\n"
+    "first stores only the rectangle that changed.\n" SEARCH_OPTIONS_HELP
     "  --out FILE.gif where the GIF goes\n"
     "  --frames N     growing frames, 1 to 1000 (default 100)\n"
     "  --delay MS     time each growing frame is shown, 20 to 10000 ms (default 40); GIF\n"
@@ -65,16 +59,8 @@ const char* const ANIMATE_HELP =
     "(distinct colours in the frames), exact, bytes.\n";
 
 int RunAnimate(const std::vector<std::string>& args) {
-    Options options(args, {{"--map", true},
-                           {"--cell", true},
-                           {"--weight", true},
-                           {"--straight", false},
-                           {"--filter", false},
-                           {"--start", true},
-                           {"--goal", true},
-                           {"--out", true},
-                           {"--frames", true},
-                           {"--delay", true}});
+    Options options(args,
+                    SearchOptionSpecs({{"--out", true}, {"--frames", true}, {"--delay", true}}));
     const std::string& map = options.Value("--map");
     const uint32_t cellSize = CellSizeOption(options);
     const auto start = CellOption(options, "--start", cellSize);

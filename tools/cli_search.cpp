@@ -92,13 +92,7 @@ const char* const SEARCH_HELP =
     "                          (--start X,Y --goal X,Y | --queries FILE)\n"
     "\n"
     "Runs searches on a map with one search object, in order, as the workbench does.\n"
-    "FILE is a map bitmap or a grid map file (.map), placed at the top-left.\n"
-    "  --cell N       pixels per cell edge, 1 to 800 (default 10)\n"
-    "  --weight W     heuristic weight, 0 to 10 (default 0)\n"
-    "  --straight     stop when the goal is in straight-line sight\n"
-    "  --filter       thin the found path\n"
-    "  --start X,Y    start cell; --goal X,Y goal cell: columns 0 to 799/N, rows 0 to\n"
-    "                 599/N, the cells the workbench's mouse can reach\n"
+    "FILE is a map bitmap or a grid map file (.map), placed at the top-left.\n" SEARCH_OPTIONS_HELP
     "  --queries FILE one query per line: 'sx sy gx gy'; blank lines and # comments skipped;\n"
     "                 '-' reads standard input\n"
     "Prints one JSON object per search: start, goal, status (found, no_path, blocked,\n"
@@ -109,14 +103,7 @@ const char* const SEARCH_HELP =
     "8-connected walk), time_s.\n";
 
 int RunSearch(const std::vector<std::string>& args) {
-    Options options(args, {{"--map", true},
-                           {"--cell", true},
-                           {"--weight", true},
-                           {"--straight", false},
-                           {"--filter", false},
-                           {"--start", true},
-                           {"--goal", true},
-                           {"--queries", true}});
+    Options options(args, SearchOptionSpecs({{"--queries", true}}));
     const std::string& map = options.Value("--map");
     const uint32_t cellSize = CellSizeOption(options);
     std::vector<Query> queries;

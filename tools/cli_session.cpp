@@ -114,3 +114,11 @@ std::pair<uint32_t, uint32_t> CellOption(const Options& options, const std::stri
     CheckCell(cell.first, cell.second, name, cellSize);
     return cell;
 }
+
+std::vector<OptionSpec> SearchOptionSpecs(std::initializer_list<OptionSpec> own) {
+    std::vector<OptionSpec> specs = {{"--map", true},       {"--cell", true},    {"--weight", true},
+                                     {"--straight", false}, {"--filter", false}, {"--start", true},
+                                     {"--goal", true}};
+    specs.insert(specs.end(), own);
+    return specs;
+}

@@ -3,8 +3,10 @@
 // needs, the switches at their start-up values, and the map loaded into the
 // program's one search object.
 
+#include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/map_file.h"
 #include "search/grid_search.h"
@@ -27,6 +29,19 @@ class CliSession {
 // What the map file named on the command line holds; throws UsageError with
 // the reason when it is not a regular file or gives no map.
 MapFileFacts InspectMapFileOrThrow(const std::string& path);
+
+// The options every search command takes (--map, --cell, --weight,
+// --straight, --filter, --start, --goal), then a command's own.
+std::vector<OptionSpec> SearchOptionSpecs(std::initializer_list<OptionSpec> own);
+// Their lines in a command's help, after --map; a macro so that help texts
+// stay single string literals.
+#define SEARCH_OPTIONS_HELP                                                                        \
+    "  --cell N       pixels per cell edge, 1 to 800 (default 10)\n"                               \
+    "  --weight W     heuristic weight, 0 to 10 (default 0)\n"                                     \
+    "  --straight     stop when the goal is in straight-line sight\n"                              \
+    "  --filter       thin the found path\n"                                                       \
+    "  --start X,Y    start cell; --goal X,Y goal cell: columns 0 to 799/N, rows 0 to\n"           \
+    "                 599/N, the cells the workbench's mouse can reach\n"
 
 // The cell size, weight and switch options shared by the search commands:
 // --cell N, --weight W, --straight, --filter. Call it after making the session,

@@ -25,22 +25,10 @@ const char* const TRACE_HELP =
     "search's own line follows, exactly as brassel-cli search prints it. A search refused\n"
     "for a blocked start or goal expands nothing and prints only that line.\n"
     "The trace is read back from the search's lists after it has run: the search itself\n"
-    "does no extra work.\n"
-    "  --cell N       pixels per cell edge, 1 to 800 (default 10)\n"
-    "  --weight W     heuristic weight, 0 to 10 (default 0)\n"
-    "  --straight     stop when the goal is in straight-line sight\n"
-    "  --filter       thin the found path\n"
-    "  --start X,Y    start cell; --goal X,Y goal cell: columns 0 to 799/N, rows 0 to\n"
-    "                 599/N, the cells the workbench's mouse can reach\n";
+    "does no extra work.\n" SEARCH_OPTIONS_HELP;
 
 int RunTrace(const std::vector<std::string>& args) {
-    Options options(args, {{"--map", true},
-                           {"--cell", true},
-                           {"--weight", true},
-                           {"--straight", false},
-                           {"--filter", false},
-                           {"--start", true},
-                           {"--goal", true}});
+    Options options(args, SearchOptionSpecs({}));
     const std::string& map = options.Value("--map");
     const uint32_t cellSize = CellSizeOption(options);
     const auto start = CellOption(options, "--start", cellSize);
