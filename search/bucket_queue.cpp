@@ -7,34 +7,26 @@
 // below OPEN_BUCKETS, so every value of f has its own queue of nodes, linked in
 // the order they were created; the front of the queue of the least f is the
 // node the rule chooses, ties on f included. leastF_ never exceeds the least f
-// in the open list, so the search for the first non-empty queue starts there.
-// A new node's f is at most four times the weight below its parent's, so the
+// in the queue, so the search for the first non-empty queue starts there. A
+// new node's f is at most four times the weight below its parent's, so the
 // search for that queue stays short on average.
 //
-// The open list keeps holding exactly the open nodes, in no particular order:
-// a node taken from it is replaced by the last one, whose index is updated.
+// The queue knows nodes only by creation number; the search keeps the nodes.
 
 #include "search/bucket_queue.h"
 
 BucketQueue::BucketQueue(uint32_t poolSize) {
-    openNumbers_.reserve(poolSize);
-    numberIndex_.resize(poolSize);
-    numberF_.resize(poolSize);
     nextInBucket_.resize(poolSize);
     bucketFirst_.assign(OPEN_BUCKETS, NO_NODE);
     bucketLast_.resize(OPEN_BUCKETS);
 }
 
 void BucketQueue::Begin(uint64_t largestF) {
+    Clear();
     active_ = !Disabled && largestF < OPEN_BUCKETS;
     leastF_ = OPEN_BUCKETS;
 }
 
 void BucketQueue::Clear() {
-    // Empty the buckets of the nodes left open: every other bucket is empty.
-    for (uint32_t number : openNumbers_) {
-        bucketFirst_[numberF_[number]] = NO_NODE;
-    }
-    openNumbers_.clear();
-    creationCount_ = 0;
+    Drain(queued_, [](uint32_t) {});
 }

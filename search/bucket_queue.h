@@ -1,7 +1,7 @@
 #pragma once
 // The fast open list: the search's rule "least f, earliest created first"
-// kept as a bucket queue beside OpenList, so choosing the next node costs the
-// same whatever the list's length (bucket_queue.cpp).
+// kept as a bucket queue of creation numbers, so choosing the next node costs
+// the same whatever the number of open nodes (bucket_queue.cpp).
 
 #include <cstdint>
 #include <vector>
@@ -31,45 +31,40 @@ class BucketQueue {
     // True while the current search uses the queue.
     bool Active() const { return active_; }
 
-    // Records a node of value f appended to the open list at openIndex.
-    void Push(uint32_t f, uint32_t openIndex);
+    // Records the node of the given creation number (0 for the search's first
+    // node, then counting up) with its f.
+    void Push(uint32_t f, uint32_t number);
 
-    // The node the rule chooses: where it is in the open list, and its f.
+    // The node the rule chooses: its creation number and f.
     struct Choice {
-        uint32_t openIndex;
+        uint32_t number;
         uint32_t f;
     };
-    // Takes the chosen node out of the queue; the open list is not empty. The
-    // caller then fills the hole at openIndex with the list's last node and
-    // drops the last entry, as the queue has done with its own record.
+    // Takes the chosen node out of the queue, which is not empty.
     Choice Take();
 
-    // Forgets every node; the search has returned them all to the pool.
+    // Takes every node left in the queue, calling visit(number) for each, the
+    // chosen one first and in choosing order after it; count is how many the
+    // queue holds. Afterwards the queue is empty.
+    template <class Visit> void Drain(uint32_t count, Visit visit);
+
+    // Forgets every node left in the queue.
     void Clear();
 
   private:
     bool active_ = false;
-    std::vector<uint32_t> openNumbers_;  // creation number of each open list entry
-    std::vector<uint32_t> numberIndex_;  // index in the open list, by creation number
-    std::vector<uint32_t> numberF_;      // f, by creation number
     std::vector<uint32_t> nextInBucket_; // the next node of the same f, by creation number
     std::vector<uint32_t> bucketFirst_;  // first node of each f, or NO_NODE
     std::vector<uint32_t> bucketLast_;   // last node of each f, when there is a first
-    uint32_t creationCount_ = 0;         // creation number of the next node
-    uint32_t leastF_ = 0;                // no open node has a smaller f
+    uint32_t leastF_ = 0;                // no queued node has a smaller f
+    uint32_t queued_ = 0;                // nodes in the queue
 };
 
 // Push and Take run for every node of every search: inline, so the search
 // loop pays no call for them.
 
-inline void BucketQueue::Push(uint32_t f, uint32_t openIndex) {
-    const uint32_t number = creationCount_;
-    creationCount_++;
-    numberIndex_[number] = openIndex;
-    numberF_[number] = f;
+inline void BucketQueue::Push(uint32_t f, uint32_t number) {
     nextInBucket_[number] = NO_NODE;
-    // Room for the whole pool is reserved, so this never allocates.
-    openNumbers_.push_back(number);
     if (bucketFirst_[f] == NO_NODE) {
         bucketFirst_[f] = number;
     } else {
@@ -79,6 +74,7 @@ inline void BucketQueue::Push(uint32_t f, uint32_t openIndex) {
     if (f < leastF_) {
         leastF_ = f;
     }
+    queued_++;
 }
 
 inline BucketQueue::Choice BucketQueue::Take() {
@@ -87,12 +83,12 @@ inline BucketQueue::Choice BucketQueue::Take() {
     }
     const uint32_t number = bucketFirst_[leastF_];
     bucketFirst_[leastF_] = nextInBucket_[number];
-    const uint32_t index = numberIndex_[number];
+    queued_--;
+    return Choice{number, leastF_};
+}
 
-    // The last node fills the hole.
-    const uint32_t lastNumber = openNumbers_.back();
-    openNumbers_[index] = lastNumber;
-    numberIndex_[lastNumber] = index;
-    openNumbers_.pop_back();
-    return Choice{index, leastF_};
+template <class Visit> void BucketQueue::Drain(uint32_t count, Visit visit) {
+    for (uint32_t left = count; left > 0; left--) {
+        visit(Take().number);
+    }
 }

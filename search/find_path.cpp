@@ -3,6 +3,7 @@
 // or improved; the open node of least f is expanded next, the earliest created
 // winning ties (see open_list.cpp).
 
+#include <cstddef>
 #include <cstdlib>
 
 #include "globals/settings.h"
@@ -82,6 +83,18 @@ uint32_t OpenNeighbours(const uint32_t (*cells)[GRID_ROWS], uint32_t x, uint32_t
     }
     return bits;
 }
+// Clears the visited marks of the active region. Local counters let the
+// compiler clear many words at once; the loop counters of the object are words
+// of the same type as the cells and would have to be stored for every cell.
+void ClearVisitedMarks(uint32_t (*cells)[GRID_ROWS], uint32_t columns, uint32_t rows) {
+    for (uint32_t x = 0; x < columns; x++) {
+        uint32_t* column = cells[x];
+        for (uint32_t y = 0; y < rows; y++) {
+            column[y] &= ~CELL_VISITED;
+        }
+    }
+}
+
 // Heuristic for a cell of the grid towards the goal with the weight given:
 // the same value, without reading the weight from memory for every node.
 inline uint32_t Estimate(uint32_t x, uint32_t y, uint32_t goalX, uint32_t goalY, uint32_t weight) {
@@ -111,69 +124,105 @@ void GridSearch::FindPath(uint32_t startX, uint32_t startY, uint32_t goalX, uint
 
     const uint32_t columns = ActiveColumns(CellSize);
     const uint32_t rows = ActiveRows(CellSize);
-    for (LoopI = 0; LoopI < columns; LoopI++) {
-        for (LoopJ = 0; LoopJ < rows; LoopJ++) {
-            Cells[LoopI][LoopJ] &= ~CELL_VISITED;
-        }
-    }
+    ClearVisitedMarks(Cells, columns, rows);
+    LoopI = columns;
+    LoopJ = rows;
 
     RecycleNodes();
     BeginOpenList(goalX, goalY);
     if (UseStraightLineCheck == SWITCH_ON) {
         Sight.Forget();
     }
+    // The pool is full after recycling, unless a test holds nodes back.
+    if (FreeList.empty()) {
+        FinishSearch(SearchOutcome::POOL_EXHAUSTED);
+        return;
+    }
+    Expand(startX, startY, goalX, goalY);
+}
 
-    // The pool is full here, so the start node always exists.
-    StartNode = AllocNode();
-    StartNode->x = startX;
-    StartNode->y = startY;
-    StartNode->g = 0;
-    StartNode->h =
+SearchNode* GridSearch::TakeReferenceNode() {
+    ChooseBestNode();
+    SearchNode* chosen = OpenList[BestIndex];
+    OpenList.erase(OpenList.begin() + BestIndex);
+    return chosen;
+}
+
+void GridSearch::Expand(uint32_t startX, uint32_t startY, uint32_t goalX, uint32_t goalY) {
+    // Nodes are handed out from the top of FreeList down, in AllocNode's
+    // order, and FreeList is cut once, when the search ends: node number n
+    // (counting from 0 in creation order) is pool[-1 - n].
+    SearchNode* const* const pool = FreeList.data() + FreeList.size();
+    const auto nodeAt = [pool](uint32_t n) { return pool[-1 - static_cast<std::ptrdiff_t>(n)]; };
+    const uint32_t available = static_cast<uint32_t>(FreeList.size());
+    const bool fast = FastOpenList.Active();
+    const bool straightLineCheck = UseStraightLineCheck == SWITCH_ON;
+    const uint32_t columns = ActiveColumns(CellSize);
+    const uint32_t rows = ActiveRows(CellSize);
+    const uint32_t weight = HeuristicWeight;
+
+    SearchNode* const start = nodeAt(0);
+    start->x = startX;
+    start->y = startY;
+    start->g = 0;
+    start->h =
         static_cast<uint32_t>(Heuristic(static_cast<int32_t>(startX), static_cast<int32_t>(startY),
                                         static_cast<int32_t>(goalX), static_cast<int32_t>(goalY)));
-    StartNode->f = StartNode->g + StartNode->h;
-    StartNode->parent = nullptr;
-    PushOpenNode(StartNode);
+    start->f = start->g + start->h;
+    start->parent = nullptr;
+    StartNode = start;
+    if (fast) {
+        FastOpenList.Push(start->f, 0);
+    } else {
+        OpenList.push_back(start);
+    }
     Cells[startX][startY] |= CELL_VISITED;
+    uint32_t created = 1;
+    uint32_t expanded = 0;
 
-    const uint32_t weight = HeuristicWeight;
-    while (!OpenList.empty()) {
-        CurrentNode = TakeBestNode();
-        ClosedList.push_back(CurrentNode);
+    // The open list runs empty, unless the goal is reached or the pool runs out.
+    SearchOutcome outcome = SearchOutcome::NO_PATH;
+    SearchNode* current = nullptr;
+    while (expanded < created) {
+        if (fast) {
+            const BucketQueue::Choice choice = FastOpenList.Take();
+            BestF = choice.f;
+            BestIndex = choice.number;
+            current = nodeAt(choice.number);
+        } else {
+            current = TakeReferenceNode();
+        }
+        // ClosedList holds room for the whole pool, so this never allocates.
+        ClosedList.push_back(current);
+        expanded++;
 
         // The straight-line check runs before the goal test, for every expanded
         // node, the start and the goal included.
-        if (UseStraightLineCheck == SWITCH_ON &&
-            GoalInSight(static_cast<int32_t>(CurrentNode->x), static_cast<int32_t>(CurrentNode->y),
+        const uint32_t cx = current->x;
+        const uint32_t cy = current->y;
+        if (straightLineCheck &&
+            GoalInSight(static_cast<int32_t>(cx), static_cast<int32_t>(cy),
                         static_cast<int32_t>(goalX), static_cast<int32_t>(goalY))) {
             StraightLineFound = true;
         }
-
-        if ((CurrentNode->x == goalX && CurrentNode->y == goalY) || StraightLineFound) {
-            ExtractPath(goalX, goalY);
-            FinishSearch(SearchOutcome::FOUND);
-            return;
+        if ((cx == goalX && cy == goalY) || StraightLineFound) {
+            outcome = SearchOutcome::FOUND;
+            break;
         }
 
         // A diagonal step needs only its target cell free: the two cells beside
-        // the step are not tested. The expanded node's fields and the weight
-        // are read once into locals, since every store through a new node
-        // could otherwise change them for the compiler.
-        SearchNode* const current = CurrentNode;
-        const uint32_t cx = current->x;
-        const uint32_t cy = current->y;
+        // the step are not tested.
         const uint32_t cg = current->g;
         for (uint32_t open = OpenNeighbours(Cells, cx, cy, columns, rows); open != 0;
              open &= open - 1) {
-            const Neighbour& n = NEIGHBOURS[__builtin_ctz(open)];
-            uint32_t x = cx + static_cast<uint32_t>(n.dx);
-            uint32_t y = cy + static_cast<uint32_t>(n.dy);
-            SearchNode* node = AllocNode();
-            if (node == nullptr) {
-                // Pool exhausted: ends like a search without a path.
-                FinishSearch(SearchOutcome::POOL_EXHAUSTED);
-                return;
+            if (created == available) {
+                outcome = SearchOutcome::POOL_EXHAUSTED;
+                break;
             }
+            const Neighbour& n = NEIGHBOURS[__builtin_ctz(open)];
+            const uint32_t x = cx + static_cast<uint32_t>(n.dx);
+            const uint32_t y = cy + static_cast<uint32_t>(n.dy);
+            SearchNode* const node = nodeAt(created);
             const uint32_t g = cg + n.cost;
             const uint32_t h = Estimate(x, y, goalX, goalY, weight);
             node->x = x;
@@ -182,13 +231,37 @@ void GridSearch::FindPath(uint32_t startX, uint32_t startY, uint32_t goalX, uint
             node->h = h;
             node->f = g + h;
             node->parent = current;
-            PushOpenNode(node);
+            if (fast) {
+                FastOpenList.Push(g + h, created);
+            } else {
+                OpenList.push_back(node);
+            }
+            created++;
             Cells[x][y] |= CELL_VISITED;
+        }
+        if (outcome == SearchOutcome::POOL_EXHAUSTED) {
+            break;
         }
     }
 
-    // The open list ran empty: no path, and the previous path stays.
-    FinishSearch(SearchOutcome::NO_PATH);
+    CurrentNode = current;
+    SettleLists(pool, created);
+    if (outcome == SearchOutcome::FOUND) {
+        ExtractPath(goalX, goalY);
+    }
+    FinishSearch(outcome);
+}
+
+void GridSearch::SettleLists(SearchNode* const* pool, uint32_t created) {
+    if (FastOpenList.Active()) {
+        const uint32_t waiting = created - static_cast<uint32_t>(ClosedList.size());
+        FastOpenList.Drain(waiting, [this, pool](uint32_t n) {
+            // OpenList holds room for the whole pool, so this never allocates.
+            OpenList.push_back(pool[-1 - static_cast<std::ptrdiff_t>(n)]);
+        });
+    }
+    NewNode = pool[-static_cast<std::ptrdiff_t>(created)];
+    FreeList.resize(FreeList.size() - created);
 }
 
 void GridSearch::FinishSearch(SearchOutcome outcome) {

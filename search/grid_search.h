@@ -138,13 +138,15 @@ class GridSearch {
     SearchNode* StartNode = nullptr;
     SearchOutcome Outcome = SearchOutcome::NONE;
 
-    // How the search picks the next node from OpenList. Either way it is the
-    // open node of least f, the earliest created winning ties, so both ways
-    // expand the same nodes in the same order and leave the same results. With
-    // the fast open list (the default, used by the workbench) OpenList holds
-    // the open nodes in no particular order, BestF holds the f of the node
-    // taken and BestIndex its index in OpenList before it was taken; with it
-    // disabled, the search scans OpenList, kept in creation order.
+    // How the search picks the next node to expand. Either way it is the open
+    // node of least f, the earliest created winning ties, so both ways expand
+    // the same nodes in the same order and leave the same results. With the
+    // fast open list (the default, used by the workbench) the open nodes wait
+    // in the queue by creation number while the search runs, and OpenList
+    // receives them when it ends, in the order the queue would have chosen
+    // them; BestF holds the f of the node taken and BestIndex its creation
+    // number. With it disabled, the search scans OpenList, kept in creation
+    // order, and BestIndex is the chosen node's index in it.
     BucketQueue FastOpenList{NODE_POOL_SIZE};
     // The blocked cells the straight-line checks of the current search met.
     SightMemory Sight;
@@ -161,16 +163,18 @@ class GridSearch {
     void FinishSearch(SearchOutcome outcome);
     // Chooses the open list's discipline for a search towards the goal.
     void BeginOpenList(uint32_t goalX, uint32_t goalY);
-    // Appends a node whose fields are written to OpenList.
-    void PushOpenNode(SearchNode* node);
-    // Removes the node to expand next from OpenList, which is not empty, and returns it.
-    SearchNode* TakeBestNode();
+    // The search proper, from a free start cell inside the grid's storage
+    // with the visited marks cleared and the lists recycled.
+    void Expand(uint32_t startX, uint32_t startY, uint32_t goalX, uint32_t goalY);
+    // The reference rule's choice, taken out of OpenList.
+    SearchNode* TakeReferenceNode();
+    // Leaves the lists as a search that made `created` nodes from the top of
+    // FreeList does: those nodes out of FreeList, and the ones still waiting
+    // in the fast open list in OpenList.
+    void SettleLists(SearchNode* const* pool, uint32_t created);
 };
 
-// The pool's hand-out and the open list's every push and take, inline so the
-// search loop pays no call for them (node_pool.cpp and open_list.cpp have the
-// rest).
-
+// The pool's hand-out, inline (node_pool.cpp has the rest).
 inline SearchNode* GridSearch::AllocNode() {
     if (FreeList.empty()) {
         return nullptr;
@@ -178,31 +182,6 @@ inline SearchNode* GridSearch::AllocNode() {
     NewNode = FreeList.back();
     FreeList.pop_back();
     return NewNode;
-}
-
-inline void GridSearch::PushOpenNode(SearchNode* node) {
-    if (FastOpenList.Active()) {
-        FastOpenList.Push(node->f, static_cast<uint32_t>(OpenList.size()));
-    }
-    // OpenList holds room for the whole pool, so this never allocates.
-    OpenList.push_back(node);
-}
-
-inline SearchNode* GridSearch::TakeBestNode() {
-    if (!FastOpenList.Active()) {
-        ChooseBestNode();
-        SearchNode* chosen = OpenList[BestIndex];
-        OpenList.erase(OpenList.begin() + BestIndex);
-        return chosen;
-    }
-
-    const BucketQueue::Choice choice = FastOpenList.Take();
-    BestF = choice.f;
-    BestIndex = choice.openIndex;
-    SearchNode* chosen = OpenList[BestIndex];
-    OpenList[BestIndex] = OpenList.back();
-    OpenList.pop_back();
-    return chosen;
 }
 
 // The program's one search object.
