@@ -31,21 +31,36 @@ class BucketQueue {
     // True while the current search uses the queue.
     bool Active() const { return active_; }
 
-    // Records the node of the given creation number (0 for the search's first
-    // node, then counting up) with its f.
-    void Push(uint32_t f, uint32_t number);
-
     // The node the rule chooses: its creation number and f.
     struct Choice {
         uint32_t number;
         uint32_t f;
     };
-    // Takes the chosen node out of the queue, which is not empty.
-    Choice Take();
 
-    // Takes every node left in the queue, calling visit(number) for each, the
-    // chosen one first and in choosing order after it; count is how many the
-    // queue holds. Afterwards the queue is empty.
+    // The queue's working state. A search copies it into a local variable
+    // (Hold), pushes and takes through the copy, and puts it back (Release)
+    // before anything else uses the queue: in a local the compiler keeps the
+    // least f and the count in registers, where in the object every store into
+    // a bucket, a word like them, would make it write them back and reload them.
+    struct Cursor {
+        uint32_t* nextInBucket; // the next node of the same f, by creation number
+        uint32_t* bucketFirst;  // first node of each f, or NO_NODE
+        uint32_t* bucketLast;   // last node of each f, when there is a first
+        uint32_t leastF;        // no queued node has a smaller f
+        uint32_t queued;        // nodes in the queue
+
+        // Records the node of the given creation number (0 for the search's
+        // first node, then counting up) with its f.
+        void Push(uint32_t f, uint32_t number);
+        // Takes the chosen node out of the queue, which is not empty.
+        Choice Take();
+    };
+    Cursor Hold();
+    void Release(const Cursor& cursor);
+
+    // Takes every node left in the queue, calling visit(number) for each in
+    // the order the rule would choose them; count is how many the queue holds.
+    // Afterwards the queue is empty.
     template <class Visit> void Drain(uint32_t count, Visit visit);
 
     // Forgets every node left in the queue.
@@ -53,42 +68,53 @@ class BucketQueue {
 
   private:
     bool active_ = false;
-    std::vector<uint32_t> nextInBucket_; // the next node of the same f, by creation number
-    std::vector<uint32_t> bucketFirst_;  // first node of each f, or NO_NODE
-    std::vector<uint32_t> bucketLast_;   // last node of each f, when there is a first
-    uint32_t leastF_ = 0;                // no queued node has a smaller f
-    uint32_t queued_ = 0;                // nodes in the queue
+    std::vector<uint32_t> nextInBucket_;
+    std::vector<uint32_t> bucketFirst_;
+    std::vector<uint32_t> bucketLast_;
+    uint32_t leastF_ = 0;
+    uint32_t queued_ = 0;
 };
 
 // Push and Take run for every node of every search: inline, so the search
 // loop pays no call for them.
 
-inline void BucketQueue::Push(uint32_t f, uint32_t number) {
-    nextInBucket_[number] = NO_NODE;
-    if (bucketFirst_[f] == NO_NODE) {
-        bucketFirst_[f] = number;
+inline void BucketQueue::Cursor::Push(uint32_t f, uint32_t number) {
+    nextInBucket[number] = NO_NODE;
+    if (bucketFirst[f] == NO_NODE) {
+        bucketFirst[f] = number;
     } else {
-        nextInBucket_[bucketLast_[f]] = number;
+        nextInBucket[bucketLast[f]] = number;
     }
-    bucketLast_[f] = number;
-    if (f < leastF_) {
-        leastF_ = f;
+    bucketLast[f] = number;
+    if (f < leastF) {
+        leastF = f;
     }
-    queued_++;
+    queued++;
 }
 
-inline BucketQueue::Choice BucketQueue::Take() {
-    while (bucketFirst_[leastF_] == NO_NODE) {
-        leastF_++;
+inline BucketQueue::Choice BucketQueue::Cursor::Take() {
+    while (bucketFirst[leastF] == NO_NODE) {
+        leastF++;
     }
-    const uint32_t number = bucketFirst_[leastF_];
-    bucketFirst_[leastF_] = nextInBucket_[number];
-    queued_--;
-    return Choice{number, leastF_};
+    const uint32_t number = bucketFirst[leastF];
+    bucketFirst[leastF] = nextInBucket[number];
+    queued--;
+    return Choice{number, leastF};
+}
+
+inline BucketQueue::Cursor BucketQueue::Hold() {
+    return Cursor{nextInBucket_.data(), bucketFirst_.data(), bucketLast_.data(), leastF_, queued_};
+}
+
+inline void BucketQueue::Release(const Cursor& cursor) {
+    leastF_ = cursor.leastF;
+    queued_ = cursor.queued;
 }
 
 template <class Visit> void BucketQueue::Drain(uint32_t count, Visit visit) {
+    Cursor cursor = Hold();
     for (uint32_t left = count; left > 0; left--) {
-        visit(Take().number);
+        visit(cursor.Take().number);
     }
+    Release(cursor);
 }

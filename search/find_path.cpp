@@ -83,16 +83,15 @@ uint32_t OpenNeighbours(const uint32_t (*cells)[GRID_ROWS], uint32_t x, uint32_t
     }
     return bits;
 }
-// Clears the visited marks of the active region. Local counters let the
-// compiler clear many words at once; the loop counters of the object are words
-// of the same type as the cells and would have to be stored for every cell.
-void ClearVisitedMarks(uint32_t (*cells)[GRID_ROWS], uint32_t columns, uint32_t rows) {
-    for (uint32_t x = 0; x < columns; x++) {
-        uint32_t* column = cells[x];
-        for (uint32_t y = 0; y < rows; y++) {
-            column[y] &= ~CELL_VISITED;
-        }
+// OpenNeighbours for a cell whose eight neighbours are all inside the bounds.
+uint32_t InnerOpenNeighbours(const uint32_t (*cells)[GRID_ROWS], uint32_t x, uint32_t y) {
+    uint32_t bits = 0;
+    for (uint32_t i = 0; i < 8; i++) {
+        const uint32_t nx = x + static_cast<uint32_t>(NEIGHBOURS[i].dx);
+        const uint32_t ny = y + static_cast<uint32_t>(NEIGHBOURS[i].dy);
+        bits |= static_cast<uint32_t>((cells[nx][ny] & (CELL_BLOCKED | CELL_VISITED)) == 0) << i;
     }
+    return bits;
 }
 
 // Heuristic for a cell of the grid towards the goal with the weight given:
@@ -124,9 +123,11 @@ void GridSearch::FindPath(uint32_t startX, uint32_t startY, uint32_t goalX, uint
 
     const uint32_t columns = ActiveColumns(CellSize);
     const uint32_t rows = ActiveRows(CellSize);
-    ClearVisitedMarks(Cells, columns, rows);
-    LoopI = columns;
-    LoopJ = rows;
+    for (LoopI = 0; LoopI < columns; LoopI++) {
+        for (LoopJ = 0; LoopJ < rows; LoopJ++) {
+            Cells[LoopI][LoopJ] &= ~CELL_VISITED;
+        }
+    }
 
     RecycleNodes();
     BeginOpenList(goalX, goalY);
@@ -149,17 +150,35 @@ SearchNode* GridSearch::TakeReferenceNode() {
 }
 
 void GridSearch::Expand(uint32_t startX, uint32_t startY, uint32_t goalX, uint32_t goalY) {
+    const bool sight = UseStraightLineCheck == SWITCH_ON;
+    if (FastOpenList.Active()) {
+        sight ? ExpandWith<true, true>(startX, startY, goalX, goalY)
+              : ExpandWith<true, false>(startX, startY, goalX, goalY);
+    } else {
+        sight ? ExpandWith<false, true>(startX, startY, goalX, goalY)
+              : ExpandWith<false, false>(startX, startY, goalX, goalY);
+    }
+}
+
+template <bool FAST, bool SIGHT>
+void GridSearch::ExpandWith(uint32_t startX, uint32_t startY, uint32_t goalX, uint32_t goalY) {
     // Nodes are handed out from the top of FreeList down, in AllocNode's
     // order, and FreeList is cut once, when the search ends: node number n
     // (counting from 0 in creation order) is pool[-1 - n].
     SearchNode* const* const pool = FreeList.data() + FreeList.size();
     const auto nodeAt = [pool](uint32_t n) { return pool[-1 - static_cast<std::ptrdiff_t>(n)]; };
     const uint32_t available = static_cast<uint32_t>(FreeList.size());
-    const bool fast = FastOpenList.Active();
-    const bool straightLineCheck = UseStraightLineCheck == SWITCH_ON;
     const uint32_t columns = ActiveColumns(CellSize);
     const uint32_t rows = ActiveRows(CellSize);
+    // Cells whose eight neighbours are all inside the bounds: columns 2 to
+    // columns - 2 and rows 2 to rows - 2, tested as x - 2 < innerColumns.
+    const uint32_t innerColumns = columns >= 3 ? columns - 3 : 0;
+    const uint32_t innerRows = rows >= 3 ? rows - 3 : 0;
     const uint32_t weight = HeuristicWeight;
+    BucketQueue::Cursor queue{};
+    if constexpr (FAST) {
+        queue = FastOpenList.Hold();
+    }
 
     SearchNode* const start = nodeAt(0);
     start->x = startX;
@@ -171,8 +190,8 @@ void GridSearch::Expand(uint32_t startX, uint32_t startY, uint32_t goalX, uint32
     start->f = start->g + start->h;
     start->parent = nullptr;
     StartNode = start;
-    if (fast) {
-        FastOpenList.Push(start->f, 0);
+    if constexpr (FAST) {
+        queue.Push(start->f, 0);
     } else {
         OpenList.push_back(start);
     }
@@ -184,8 +203,8 @@ void GridSearch::Expand(uint32_t startX, uint32_t startY, uint32_t goalX, uint32
     SearchOutcome outcome = SearchOutcome::NO_PATH;
     SearchNode* current = nullptr;
     while (expanded < created) {
-        if (fast) {
-            const BucketQueue::Choice choice = FastOpenList.Take();
+        if constexpr (FAST) {
+            const BucketQueue::Choice choice = queue.Take();
             BestF = choice.f;
             BestIndex = choice.number;
             current = nodeAt(choice.number);
@@ -200,12 +219,13 @@ void GridSearch::Expand(uint32_t startX, uint32_t startY, uint32_t goalX, uint32
         // node, the start and the goal included.
         const uint32_t cx = current->x;
         const uint32_t cy = current->y;
-        if (straightLineCheck &&
-            GoalInSight(static_cast<int32_t>(cx), static_cast<int32_t>(cy),
-                        static_cast<int32_t>(goalX), static_cast<int32_t>(goalY))) {
-            StraightLineFound = true;
+        if constexpr (SIGHT) {
+            if (GoalInSight(static_cast<int32_t>(cx), static_cast<int32_t>(cy),
+                            static_cast<int32_t>(goalX), static_cast<int32_t>(goalY))) {
+                StraightLineFound = true;
+            }
         }
-        if ((cx == goalX && cy == goalY) || StraightLineFound) {
+        if ((cx == goalX && cy == goalY) || (SIGHT && StraightLineFound)) {
             outcome = SearchOutcome::FOUND;
             break;
         }
@@ -213,13 +233,15 @@ void GridSearch::Expand(uint32_t startX, uint32_t startY, uint32_t goalX, uint32
         // A diagonal step needs only its target cell free: the two cells beside
         // the step are not tested.
         const uint32_t cg = current->g;
-        for (uint32_t open = OpenNeighbours(Cells, cx, cy, columns, rows); open != 0;
-             open &= open - 1) {
+        const uint32_t open = cx - 2 < innerColumns && cy - 2 < innerRows
+                                  ? InnerOpenNeighbours(Cells, cx, cy)
+                                  : OpenNeighbours(Cells, cx, cy, columns, rows);
+        for (uint32_t left = open; left != 0; left &= left - 1) {
             if (created == available) {
                 outcome = SearchOutcome::POOL_EXHAUSTED;
                 break;
             }
-            const Neighbour& n = NEIGHBOURS[__builtin_ctz(open)];
+            const Neighbour& n = NEIGHBOURS[__builtin_ctz(left)];
             const uint32_t x = cx + static_cast<uint32_t>(n.dx);
             const uint32_t y = cy + static_cast<uint32_t>(n.dy);
             SearchNode* const node = nodeAt(created);
@@ -231,8 +253,8 @@ void GridSearch::Expand(uint32_t startX, uint32_t startY, uint32_t goalX, uint32
             node->h = h;
             node->f = g + h;
             node->parent = current;
-            if (fast) {
-                FastOpenList.Push(g + h, created);
+            if constexpr (FAST) {
+                queue.Push(g + h, created);
             } else {
                 OpenList.push_back(node);
             }
@@ -244,6 +266,9 @@ void GridSearch::Expand(uint32_t startX, uint32_t startY, uint32_t goalX, uint32
         }
     }
 
+    if constexpr (FAST) {
+        FastOpenList.Release(queue);
+    }
     CurrentNode = current;
     SettleLists(pool, created);
     if (outcome == SearchOutcome::FOUND) {

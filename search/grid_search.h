@@ -166,6 +166,10 @@ class GridSearch {
     // The search proper, from a free start cell inside the grid's storage
     // with the visited marks cleared and the lists recycled.
     void Expand(uint32_t startX, uint32_t startY, uint32_t goalX, uint32_t goalY);
+    // Expand for one open-list discipline (FAST: the bucket queue) with the
+    // straight-line check on (SIGHT) or off, so the loop tests neither.
+    template <bool FAST, bool SIGHT>
+    void ExpandWith(uint32_t startX, uint32_t startY, uint32_t goalX, uint32_t goalY);
     // The reference rule's choice, taken out of OpenList.
     SearchNode* TakeReferenceNode();
     // Leaves the lists as a search that made `created` nodes from the top of
