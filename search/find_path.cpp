@@ -94,6 +94,20 @@ uint32_t InnerOpenNeighbours(const uint32_t (*cells)[GRID_ROWS], uint32_t x, uin
     return bits;
 }
 
+// A node's x, y and g in one word, and back.
+inline uint64_t PackNode(uint32_t x, uint32_t y, uint32_t g) {
+    return static_cast<uint64_t>(g) << 32 | x << 16 | y;
+}
+inline uint32_t PackedX(uint64_t packed) {
+    return static_cast<uint32_t>(packed >> 16) & 0xFFFF;
+}
+inline uint32_t PackedY(uint64_t packed) {
+    return static_cast<uint32_t>(packed) & 0xFFFF;
+}
+inline uint32_t PackedG(uint64_t packed) {
+    return static_cast<uint32_t>(packed >> 32);
+}
+
 // Heuristic for a cell of the grid towards the goal with the weight given:
 // the same value, without reading the weight from memory for every node.
 inline uint32_t Estimate(uint32_t x, uint32_t y, uint32_t goalX, uint32_t goalY, uint32_t weight) {
@@ -176,6 +190,7 @@ void GridSearch::ExpandWith(uint32_t startX, uint32_t startY, uint32_t goalX, ui
     const uint32_t innerRows = rows >= 3 ? rows - 3 : 0;
     const uint32_t weight = HeuristicWeight;
     BucketQueue::Cursor queue{};
+    uint64_t* const packed = packedNodes_.data();
     if constexpr (FAST) {
         queue = FastOpenList.Hold();
     }
@@ -192,6 +207,7 @@ void GridSearch::ExpandWith(uint32_t startX, uint32_t startY, uint32_t goalX, ui
     StartNode = start;
     if constexpr (FAST) {
         queue.Push(start->f, 0);
+        packed[0] = PackNode(startX, startY, 0);
     } else {
         OpenList.push_back(start);
     }
@@ -202,14 +218,24 @@ void GridSearch::ExpandWith(uint32_t startX, uint32_t startY, uint32_t goalX, ui
     // The open list runs empty, unless the goal is reached or the pool runs out.
     SearchOutcome outcome = SearchOutcome::NO_PATH;
     SearchNode* current = nullptr;
+    BucketQueue::Choice chosen{};
     while (expanded < created) {
+        uint32_t cx;
+        uint32_t cy;
+        uint32_t cg;
         if constexpr (FAST) {
             const BucketQueue::Choice choice = queue.Take();
-            BestF = choice.f;
-            BestIndex = choice.number;
+            chosen = choice;
             current = nodeAt(choice.number);
+            const uint64_t fields = packed[choice.number];
+            cx = PackedX(fields);
+            cy = PackedY(fields);
+            cg = PackedG(fields);
         } else {
             current = TakeReferenceNode();
+            cx = current->x;
+            cy = current->y;
+            cg = current->g;
         }
         // ClosedList holds room for the whole pool, so this never allocates.
         ClosedList.push_back(current);
@@ -217,8 +243,6 @@ void GridSearch::ExpandWith(uint32_t startX, uint32_t startY, uint32_t goalX, ui
 
         // The straight-line check runs before the goal test, for every expanded
         // node, the start and the goal included.
-        const uint32_t cx = current->x;
-        const uint32_t cy = current->y;
         if constexpr (SIGHT) {
             if (GoalInSight(static_cast<int32_t>(cx), static_cast<int32_t>(cy),
                             static_cast<int32_t>(goalX), static_cast<int32_t>(goalY))) {
@@ -232,7 +256,6 @@ void GridSearch::ExpandWith(uint32_t startX, uint32_t startY, uint32_t goalX, ui
 
         // A diagonal step needs only its target cell free: the two cells beside
         // the step are not tested.
-        const uint32_t cg = current->g;
         const uint32_t open = cx - 2 < innerColumns && cy - 2 < innerRows
                                   ? InnerOpenNeighbours(Cells, cx, cy)
                                   : OpenNeighbours(Cells, cx, cy, columns, rows);
@@ -255,6 +278,7 @@ void GridSearch::ExpandWith(uint32_t startX, uint32_t startY, uint32_t goalX, ui
             node->parent = current;
             if constexpr (FAST) {
                 queue.Push(g + h, created);
+                packed[created] = PackNode(x, y, g);
             } else {
                 OpenList.push_back(node);
             }
@@ -268,6 +292,8 @@ void GridSearch::ExpandWith(uint32_t startX, uint32_t startY, uint32_t goalX, ui
 
     if constexpr (FAST) {
         FastOpenList.Release(queue);
+        BestF = chosen.f;
+        BestIndex = chosen.number;
     }
     CurrentNode = current;
     SettleLists(pool, created);

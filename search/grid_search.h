@@ -156,6 +156,11 @@ class GridSearch {
     // block takes two thirds of the memory of nodes made one by one and keeps
     // the nodes a search makes together close in memory.
     std::unique_ptr<SearchNode[]> nodeStore_;
+    // x, y and g of every node of the current search, by creation number,
+    // packed in one word each (PackNode): the fast loop reads the node it
+    // expands from here, one load from an array written in creation order,
+    // instead of following the pool's pointer to the node first.
+    std::vector<uint64_t> packedNodes_;
 
     void ChooseBestNode();
     // Every way out of FindPath: reads the counter for the search's end time

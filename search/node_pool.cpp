@@ -9,6 +9,7 @@ GridSearch::GridSearch() {
     OpenList.reserve(NODE_POOL_SIZE);
     ClosedList.reserve(NODE_POOL_SIZE);
     FreeList.reserve(NODE_POOL_SIZE);
+    packedNodes_.resize(NODE_POOL_SIZE);
     CurrentNode = nullptr;
     StartNode = nullptr;
     StraightLineFound = false;
