@@ -9,12 +9,11 @@
 #include <cstdlib>
 
 #include "search/grid_search.h"
+#include "search/sample_cell.h"
 #include "search/sample_parameters.h"
 
 int32_t GridSearch::RoundToCell(float v) {
-    int32_t r = static_cast<int32_t>(v);
-    float f = v - static_cast<float>(r);
-    return f < 0.5f ? r : r + 1;
+    return RoundedCell(v);
 }
 
 namespace {
@@ -28,6 +27,8 @@ struct Segment {
     std::ptrdiff_t count;
     std::ptrdiff_t tailStart; // the first sample whose value is in tail
     float fx1, fy1, fx2, fy2;
+    uint32_t x1, y1, x2, y2;
+    uint32_t intervals;
 };
 
 // The parameter values of the segment between two distinct cells. The segment
@@ -38,29 +39,50 @@ Segment MakeSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t int
     const std::ptrdiff_t count = SampleCount(intervals);
     const std::ptrdiff_t tail = SAMPLE_TAIL;
     const std::ptrdiff_t tailStart = count > tail ? count - tail : 0;
-    return Segment{SampleParameters(intervals).data(),
+    return Segment{SampleParameters(intervals),
                    SampleTail(intervals),
                    count,
                    tailStart,
                    static_cast<float>(x1),
                    static_cast<float>(y1),
                    static_cast<float>(x2),
-                   static_cast<float>(y2)};
+                   static_cast<float>(y2),
+                   static_cast<uint32_t>(x1),
+                   static_cast<uint32_t>(y1),
+                   static_cast<uint32_t>(x2),
+                   static_cast<uint32_t>(y2),
+                   intervals};
 }
 
 // No blocked sample, from FirstBlocked.
 constexpr std::ptrdiff_t NO_SAMPLE = -1;
 
+// 2^32 / m rounded up, for every axis distance m: (a * of[m]) >> 32 is a / m
+// rounded down for every a below 2^21, without a division.
+struct Reciprocals {
+    uint64_t of[GRID_COLUMNS + 1];
+    constexpr Reciprocals() : of{} {
+        for (uint64_t m = 1; m <= GRID_COLUMNS; m++) {
+            of[m] = ((uint64_t(1) << 32) + m - 1) / m;
+        }
+    }
+};
+constexpr Reciprocals RECIPROCALS{};
+
 } // namespace
 
-// The cell of sample k, as an entry of the sight memory.
-static inline uint32_t SampleCell(GridSearch& search, const Segment& s, std::ptrdiff_t k) {
+// The cell of sample k, as an entry of the sight memory: from the exact
+// point where that gives the walk's cell, else from the walk's parameter value.
+static inline uint32_t SampleCell(const Segment& s, std::ptrdiff_t k) {
+    uint32_t x;
+    uint32_t y;
+    const uint32_t uk = static_cast<uint32_t>(k);
+    if (ExactCell(s.x1, s.x2, s.intervals, uk, x) && ExactCell(s.y1, s.y2, s.intervals, uk, y)) {
+        return SightMemory::Pack(x, y);
+    }
     const float t = k >= s.tailStart ? s.tail[s.count - 1 - k] : s.parameters[k];
-    const float a = 1.0f - t;
-    const float sx = a * s.fx1 + s.fx2 * t;
-    const float sy = a * s.fy1 + s.fy2 * t;
-    return SightMemory::Pack(static_cast<uint32_t>(search.RoundToCell(sx)),
-                             static_cast<uint32_t>(search.RoundToCell(sy)));
+    return SightMemory::Pack(static_cast<uint32_t>(WalkCell(t, s.fx1, s.fx2)),
+                             static_cast<uint32_t>(WalkCell(t, s.fy1, s.fy2)));
 }
 
 static inline bool CellBlocked(const GridSearch& search, uint32_t cell) {
@@ -79,13 +101,13 @@ static std::ptrdiff_t FindBlockedSample(GridSearch& search, const Segment& s) {
     constexpr std::ptrdiff_t SAMPLE_STRIDE = 16;
     const std::ptrdiff_t denseEnd = s.count > DENSE_SAMPLES ? s.count - DENSE_SAMPLES : 0;
     for (std::ptrdiff_t k = s.count - 1; k >= denseEnd; k--) {
-        if (CellBlocked(search, SampleCell(search, s, k))) {
+        if (CellBlocked(search, SampleCell(s, k))) {
             return k;
         }
     }
     for (std::ptrdiff_t first = 0; first < SAMPLE_STRIDE && first < denseEnd; first++) {
         for (std::ptrdiff_t k = denseEnd - 1 - first; k >= 0; k -= SAMPLE_STRIDE) {
-            if (CellBlocked(search, SampleCell(search, s, k))) {
+            if (CellBlocked(search, SampleCell(s, k))) {
                 return k;
             }
         }
@@ -106,6 +128,44 @@ bool GridSearch::LineOfSight(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     return FindBlockedSample(*this, s) == NO_SAMPLE;
 }
 
+// A blocked sample among the few nearest the place of the cell `near` along
+// the segment, as an entry of the sight memory, or NO_BLOCKER. The place is
+// measured on the longer axis, where samples advance by dx / (dx + dy) or
+// dy / (dx + dy) of a cell each.
+static uint32_t BlockedSampleNear(const GridSearch& search, const Segment& s, uint32_t near) {
+    const int32_t x = static_cast<int32_t>(s.x1);
+    const int32_t y = static_cast<int32_t>(s.y1);
+    const int32_t goalX = static_cast<int32_t>(s.x2);
+    const int32_t goalY = static_cast<int32_t>(s.y2);
+    const int32_t dx = std::abs(x - goalX);
+    const int32_t dy = std::abs(y - goalY);
+    const int32_t nx = static_cast<int32_t>(near >> 16);
+    const int32_t ny = static_cast<int32_t>(near & 0xFFFF);
+    const bool wide = dx >= dy;
+    const int32_t length = wide ? dx : dy;
+    const int32_t along = wide ? (goalX > x ? nx - x : x - nx) : (goalY > y ? ny - y : y - ny);
+    if (along < 0 || along > length) {
+        return NO_BLOCKER;
+    }
+    // along * intervals stays below 1400 * 1400 < 2^21.
+    const uint32_t scaled =
+        static_cast<uint32_t>(along) * s.intervals + static_cast<uint32_t>(length / 2);
+    const std::ptrdiff_t centre =
+        static_cast<std::ptrdiff_t>((scaled * RECIPROCALS.of[length]) >> 32);
+    constexpr std::ptrdiff_t OFFSETS[] = {0, 1, -1, 2, -2};
+    for (std::ptrdiff_t offset : OFFSETS) {
+        const std::ptrdiff_t k = centre + offset;
+        if (k < 0 || k >= s.count) {
+            continue;
+        }
+        const uint32_t cell = SampleCell(s, k);
+        if (CellBlocked(search, cell)) {
+            return cell;
+        }
+    }
+    return NO_BLOCKER;
+}
+
 bool GridSearch::GoalInSight(int32_t x, int32_t y, int32_t goalX, int32_t goalY) {
     const int32_t dx = std::abs(x - goalX);
     const int32_t dy = std::abs(y - goalY);
@@ -115,34 +175,16 @@ bool GridSearch::GoalInSight(int32_t x, int32_t y, int32_t goalX, int32_t goalY)
     const uint32_t intervals = static_cast<uint32_t>(dx + dy);
     const Segment s = MakeSegment(x, y, goalX, goalY, intervals);
 
-    // The samples nearest the cell remembered for this direction first. Its
-    // place along the segment is measured on the longer axis, where samples
-    // advance by dx / (dx + dy) or dy / (dx + dy) of a cell each.
+    // The samples nearest the cell remembered for this direction first, or
+    // for a direction next to it when this one has none yet: rays that close
+    // together mostly meet the same obstacle.
     uint32_t& blocker = Sight.Blocker(x - goalX, y - goalY);
-    if (blocker != NO_BLOCKER) {
-        const int32_t bx = static_cast<int32_t>(blocker >> 16);
-        const int32_t by = static_cast<int32_t>(blocker & 0xFFFF);
-        const bool wide = dx >= dy;
-        const int32_t length = wide ? dx : dy;
-        const int32_t along = wide ? (goalX > x ? bx - x : x - bx) : (goalY > y ? by - y : y - by);
-        if (along >= 0 && along <= length) {
-            // along * intervals stays below 1400 * 1400: a 32-bit division,
-            // several times faster than a 64-bit one here.
-            const std::ptrdiff_t centre = static_cast<std::ptrdiff_t>(
-                (static_cast<uint32_t>(along) * intervals + static_cast<uint32_t>(length / 2)) /
-                static_cast<uint32_t>(length));
-            constexpr std::ptrdiff_t OFFSETS[] = {0, 1, -1, 2, -2};
-            for (std::ptrdiff_t offset : OFFSETS) {
-                const std::ptrdiff_t k = centre + offset;
-                if (k < 0 || k >= s.count) {
-                    continue;
-                }
-                const uint32_t cell = SampleCell(*this, s, k);
-                if (CellBlocked(*this, cell)) {
-                    Sight.Remember(blocker, cell);
-                    return false;
-                }
-            }
+    const uint32_t hint = blocker != NO_BLOCKER ? blocker : Sight.NearbyBlocker(blocker);
+    if (hint != NO_BLOCKER) {
+        const uint32_t cell = BlockedSampleNear(*this, s, hint);
+        if (cell != NO_BLOCKER) {
+            Sight.Remember(blocker, cell);
+            return false;
         }
     }
 
@@ -150,6 +192,6 @@ bool GridSearch::GoalInSight(int32_t x, int32_t y, int32_t goalX, int32_t goalY)
     if (k == NO_SAMPLE) {
         return true;
     }
-    Sight.Remember(blocker, SampleCell(*this, s, k));
+    Sight.Remember(blocker, SampleCell(s, k));
     return false;
 }

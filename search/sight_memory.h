@@ -7,6 +7,7 @@
 // only a hint about where to look: the answer comes from the samples alone,
 // whatever the memory holds.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -33,6 +34,21 @@ class SightMemory {
             static_cast<uint32_t>((static_cast<uint64_t>(minor) * reciprocal_[major]) >> 32);
         const uint32_t octant = (u < 0 ? 4u : 0u) | (v < 0 ? 2u : 0u) | (av > au ? 1u : 0u);
         return blockers_[octant * (SIGHT_SLOPES + 1) + slope];
+    }
+
+    // The cell remembered for one of the directions next to that of an entry
+    // Blocker returned (the next slopes in the same octant, nearest first), or
+    // NO_BLOCKER.
+    uint32_t NearbyBlocker(const uint32_t& entry) const {
+        const std::ptrdiff_t index = &entry - blockers_.data();
+        const std::ptrdiff_t slope = index % (SIGHT_SLOPES + 1);
+        for (std::ptrdiff_t step : {1, -1, 2, -2}) {
+            if (slope + step >= 0 && slope + step <= std::ptrdiff_t(SIGHT_SLOPES) &&
+                blockers_[size_t(index + step)] != NO_BLOCKER) {
+                return blockers_[size_t(index + step)];
+            }
+        }
+        return NO_BLOCKER;
     }
 
     // Stores a blocked cell in an entry that Blocker returned.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "search/sample_cell.h"
+#include "search/sample_parameters.h"
 #include "search_fixture.h"
 
 namespace {
@@ -135,4 +137,39 @@ TEST(LineOfSight, AgreesWithTheWalkInOrderOnRandomSegments) {
     }
     EXPECT_GT(clear, 1000); // both answers are well represented
     EXPECT_LT(clear, 19000);
+}
+
+// The shortcut from the exact point must give the walk's own float cell
+// wherever it answers: every sample of every n, along the longest distances
+// (where the float error is largest) and a spread of others.
+TEST(LineOfSight, ExactCellsAreTheWalksCells) {
+    auto search = NewSearch(); // makes the parameter tables
+    const std::pair<uint32_t, uint32_t> ends[] = {
+        {0, 799}, {799, 0},   {1, 798}, {799, 798}, {0, 1},   {400, 401}, {123, 654}, {777, 77},
+        {5, 5},   {799, 799}, {300, 0}, {0, 599},   {599, 1}, {256, 512}, {511, 3},   {17, 790},
+    };
+    uint64_t answered = 0;
+    uint64_t declined = 0;
+    for (uint32_t n = 1; n <= MAX_SAMPLE_INTERVALS; n++) {
+        const float* t = SampleParameters(n);
+        for (auto [a, b] : ends) {
+            const float fa = static_cast<float>(a);
+            const float fb = static_cast<float>(b);
+            for (uint32_t k = 0; k < SampleCount(n); k++) {
+                uint32_t cell = 0;
+                if (!ExactCell(a, b, n, k, cell)) {
+                    declined++;
+                    continue;
+                }
+                answered++;
+                const int32_t walk = WalkCell(t[k], fa, fb);
+                if (cell != static_cast<uint32_t>(walk)) {
+                    FAIL() << "n " << n << " k " << k << " from " << a << " to " << b << ": "
+                           << cell << " against the walk's " << walk;
+                }
+            }
+        }
+    }
+    // The shortcut answers nearly everywhere, or it would not be worth having.
+    EXPECT_GT(answered, 10 * declined);
 }
