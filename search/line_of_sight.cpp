@@ -18,40 +18,31 @@ int32_t GridSearch::RoundToCell(float v) {
 
 namespace {
 
-// The samples of one segment: the walk's parameter values (sample_parameters.h),
-// the last of them also from the compact tail table, and the end points as
-// floats.
+// One segment of the walk: its end cells and its number of intervals and of
+// samples. The segment is cut into dx + dy intervals, so each interval moves
+// the sample by at most one cell along each axis; when the sum passes 1
+// early, the second cell is never sampled.
 struct Segment {
-    const float* parameters;
-    const float* tail;
-    std::ptrdiff_t count;
-    std::ptrdiff_t tailStart; // the first sample whose value is in tail
-    float fx1, fy1, fx2, fy2;
     uint32_t x1, y1, x2, y2;
     uint32_t intervals;
+    std::ptrdiff_t count;
 };
 
-// The parameter values of the segment between two distinct cells. The segment
-// is cut into dx + dy intervals, so each interval moves the sample by at most
-// one cell along each axis; when the sum passes 1 early, the second cell is
-// never sampled.
 Segment MakeSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t intervals) {
-    const std::ptrdiff_t count = SampleCount(intervals);
-    const std::ptrdiff_t tail = SAMPLE_TAIL;
-    const std::ptrdiff_t tailStart = count > tail ? count - tail : 0;
-    return Segment{SampleParameters(intervals),
-                   SampleTail(intervals),
-                   count,
-                   tailStart,
-                   static_cast<float>(x1),
-                   static_cast<float>(y1),
-                   static_cast<float>(x2),
-                   static_cast<float>(y2),
-                   static_cast<uint32_t>(x1),
+    return Segment{static_cast<uint32_t>(x1),
                    static_cast<uint32_t>(y1),
                    static_cast<uint32_t>(x2),
                    static_cast<uint32_t>(y2),
-                   intervals};
+                   intervals,
+                   SampleCount(intervals)};
+}
+
+// The walk's parameter value of sample k: from the compact tail table near
+// the segment's end, from the segment's own table elsewhere.
+inline float SampleValue(const Segment& s, std::ptrdiff_t k) {
+    const std::ptrdiff_t fromEnd = s.count - 1 - k;
+    return fromEnd < std::ptrdiff_t(SAMPLE_TAIL) ? SampleTail(s.intervals)[fromEnd]
+                                                 : SampleParameters(s.intervals)[k];
 }
 
 // No blocked sample, from FirstBlocked.
@@ -80,9 +71,10 @@ static inline uint32_t SampleCell(const Segment& s, std::ptrdiff_t k) {
     if (ExactCell(s.x1, s.x2, s.intervals, uk, x) && ExactCell(s.y1, s.y2, s.intervals, uk, y)) {
         return SightMemory::Pack(x, y);
     }
-    const float t = k >= s.tailStart ? s.tail[s.count - 1 - k] : s.parameters[k];
-    return SightMemory::Pack(static_cast<uint32_t>(WalkCell(t, s.fx1, s.fx2)),
-                             static_cast<uint32_t>(WalkCell(t, s.fy1, s.fy2)));
+    const float t = SampleValue(s, k);
+    return SightMemory::Pack(
+        static_cast<uint32_t>(WalkCell(t, static_cast<float>(s.x1), static_cast<float>(s.x2))),
+        static_cast<uint32_t>(WalkCell(t, static_cast<float>(s.y1), static_cast<float>(s.y2))));
 }
 
 static inline bool CellBlocked(const GridSearch& search, uint32_t cell) {
