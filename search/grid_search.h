@@ -127,8 +127,9 @@ class GridSearch {
     uint32_t LoopJ = 0;
     uint32_t LoopK = 0;
     uint32_t PathCount = 0;
-    // Nodes made by the current search and not yet expanded (in creation order
-    // only with the reference rule, see FastOpenList).
+    // Nodes made by the current search and not yet expanded: in creation order
+    // with the reference rule, in the order the rule would expand them with
+    // the fast open list (see FastOpenList).
     std::vector<SearchNode*> OpenList;
     // Nodes the current search has expanded, in expansion order.
     std::vector<SearchNode*> ClosedList;
