@@ -83,15 +83,19 @@ uint32_t OpenNeighbours(const uint32_t (*cells)[GRID_ROWS], uint32_t x, uint32_t
     }
     return bits;
 }
-// OpenNeighbours for a cell whose eight neighbours are all inside the bounds.
+// OpenNeighbours for a cell whose eight neighbours are all inside the bounds:
+// the three columns are found once, and each neighbour is one load and test.
 uint32_t InnerOpenNeighbours(const uint32_t (*cells)[GRID_ROWS], uint32_t x, uint32_t y) {
-    uint32_t bits = 0;
-    for (uint32_t i = 0; i < 8; i++) {
-        const uint32_t nx = x + static_cast<uint32_t>(NEIGHBOURS[i].dx);
-        const uint32_t ny = y + static_cast<uint32_t>(NEIGHBOURS[i].dy);
-        bits |= static_cast<uint32_t>((cells[nx][ny] & (CELL_BLOCKED | CELL_VISITED)) == 0) << i;
-    }
-    return bits;
+    const uint32_t* const left = cells[x - 1];
+    const uint32_t* const middle = cells[x];
+    const uint32_t* const right = cells[x + 1];
+    const auto open = [](uint32_t cell, uint32_t bit) {
+        return static_cast<uint32_t>((cell & (CELL_BLOCKED | CELL_VISITED)) == 0) << bit;
+    };
+    // The bits in NEIGHBOURS order.
+    return open(right[y - 1], 0) | open(right[y + 1], 1) | open(left[y + 1], 2) |
+           open(left[y - 1], 3) | open(middle[y - 1], 4) | open(right[y], 5) |
+           open(middle[y + 1], 6) | open(left[y], 7);
 }
 
 // A node's x, y and g in one word, and back.

@@ -144,7 +144,7 @@ static uint32_t BlockedSampleNear(const GridSearch& search, const Segment& s, ui
         static_cast<uint32_t>(along) * s.intervals + static_cast<uint32_t>(length / 2);
     const std::ptrdiff_t centre =
         static_cast<std::ptrdiff_t>((scaled * RECIPROCALS.of[length]) >> 32);
-    constexpr std::ptrdiff_t OFFSETS[] = {0, 1, -1, 2, -2};
+    static constexpr std::ptrdiff_t OFFSETS[] = {0, 1, -1, 2, -2};
     for (std::ptrdiff_t offset : OFFSETS) {
         const std::ptrdiff_t k = centre + offset;
         if (k < 0 || k >= s.count) {

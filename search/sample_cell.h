@@ -53,5 +53,8 @@ inline bool ExactCell(uint32_t a, uint32_t b, uint32_t n, uint32_t k, uint32_t& 
     const uint32_t q = static_cast<uint32_t>((numerator * HALVED_RECIPROCALS.of[d]) >> 40);
     const uint32_t r = numerator - q * d;
     cell = q;
-    return 32 * r >= d && 32 * (d - r) > d;
+    // 32 r >= d and 32 (d - r) > d, as one range: low <= r < high.
+    const uint32_t low = (d + 31) / 32;
+    const uint32_t high = d - d / 32;
+    return r - low < high - low;
 }
