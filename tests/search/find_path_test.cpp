@@ -158,6 +158,17 @@ TEST(FindPath, PoolExhaustionKeepsTheListsWholeAndTheNextSearchWorks) {
     search->FindPath(20, 20, 23, 21);
     EXPECT_EQ(ReadPath(*search), (CellList{{23, 21}, {22, 20}, {21, 20}, {20, 20}}));
     EXPECT_EQ(NodesInLists(*search), NODE_POOL_SIZE);
+
+    // With every node held elsewhere not even the start node can be made: the
+    // search ends as exhausted, with empty lists and the path kept.
+    {
+        PoolLimit limit(*search, 0);
+        search->FindPath(30, 30, 33, 31);
+        EXPECT_EQ(search->Outcome, SearchOutcome::POOL_EXHAUSTED);
+        EXPECT_TRUE(search->OpenList.empty());
+        EXPECT_TRUE(search->ClosedList.empty());
+        EXPECT_EQ(ReadPath(*search), (CellList{{23, 21}, {22, 20}, {21, 20}, {20, 20}}));
+    }
 }
 
 TEST(FindPath, RefusedSearchLeavesEverythingAsThePreviousSearchLeftIt) {
