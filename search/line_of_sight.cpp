@@ -34,7 +34,7 @@ Segment MakeSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t int
                    static_cast<uint32_t>(x2),
                    static_cast<uint32_t>(y2),
                    intervals,
-                   SampleCount(intervals)};
+                   static_cast<std::ptrdiff_t>(SampleCount(intervals))};
 }
 
 // The walk's parameter value of sample k: from the compact tail table near
