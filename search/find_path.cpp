@@ -152,7 +152,7 @@ void GridSearch::FindPath(uint32_t startX, uint32_t startY, uint32_t goalX, uint
     if (UseStraightLineCheck == SWITCH_ON) {
         Sight.Forget();
     }
-    // The pool is full after recycling, unless a test holds nodes back.
+    // The pool is full after recycling, unless a caller keeps nodes out of it.
     if (FreeList.empty()) {
         FinishSearch(SearchOutcome::POOL_EXHAUSTED);
         return;
@@ -228,10 +228,9 @@ void GridSearch::ExpandWith(uint32_t startX, uint32_t startY, uint32_t goalX, ui
         uint32_t cy;
         uint32_t cg;
         if constexpr (FAST) {
-            const BucketQueue::Choice choice = queue.Take();
-            chosen = choice;
-            current = nodeAt(choice.number);
-            const uint64_t fields = packed[choice.number];
+            chosen = queue.Take();
+            current = nodeAt(chosen.number);
+            const uint64_t fields = packed[chosen.number];
             cx = PackedX(fields);
             cy = PackedY(fields);
             cg = PackedG(fields);

@@ -1,9 +1,9 @@
 // The straight-line test between two cells: the segment is sampled at evenly
 // spaced parameter values in single precision and every sample is rounded to a
-// cell. The exact float sequence decides which cells are tested, so each
-// operation below is written out and the build forbids fused multiply-adds.
-// The result is only whether some sampled cell is blocked, so the samples may
-// be tested in any order.
+// cell. The exact float sequence decides which cells are tested; sample_cell.h
+// works each sample's cell out so that it is always the cell of that float
+// sequence. The result is only whether some sampled cell is blocked, so the
+// samples may be tested in any order.
 
 #include <cstddef>
 #include <cstdlib>
@@ -45,7 +45,7 @@ inline float SampleValue(const Segment& s, std::ptrdiff_t k) {
                                                  : SampleParameters(s.intervals)[k];
 }
 
-// No blocked sample, from FirstBlocked.
+// No blocked sample, from FindBlockedSample.
 constexpr std::ptrdiff_t NO_SAMPLE = -1;
 
 // 2^32 / m rounded up, for every axis distance m: (a * of[m]) >> 32 is a / m
