@@ -28,5 +28,5 @@ void BucketQueue::Begin(uint64_t largestF) {
 }
 
 void BucketQueue::Clear() {
-    Drain(queued_, [](uint32_t) {});
+    Drain([](uint32_t) {});
 }

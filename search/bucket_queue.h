@@ -59,9 +59,8 @@ class BucketQueue {
     void Release(const Cursor& cursor);
 
     // Takes every node left in the queue, calling visit(number) for each in
-    // the order the rule would choose them; count is how many the queue holds.
-    // Afterwards the queue is empty.
-    template <class Visit> void Drain(uint32_t count, Visit visit);
+    // the order the rule would choose them. Afterwards the queue is empty.
+    template <class Visit> void Drain(Visit visit);
 
     // Forgets every node left in the queue.
     void Clear();
@@ -111,9 +110,9 @@ inline void BucketQueue::Release(const Cursor& cursor) {
     queued_ = cursor.queued;
 }
 
-template <class Visit> void BucketQueue::Drain(uint32_t count, Visit visit) {
+template <class Visit> void BucketQueue::Drain(Visit visit) {
     Cursor cursor = Hold();
-    for (uint32_t left = count; left > 0; left--) {
+    while (cursor.queued > 0) {
         visit(cursor.Take().number);
     }
     Release(cursor);

@@ -308,8 +308,7 @@ void GridSearch::ExpandWith(uint32_t startX, uint32_t startY, uint32_t goalX, ui
 
 void GridSearch::SettleLists(SearchNode* const* pool, uint32_t created) {
     if (FastOpenList.Active()) {
-        const uint32_t waiting = created - static_cast<uint32_t>(ClosedList.size());
-        FastOpenList.Drain(waiting, [this, pool](uint32_t n) {
+        FastOpenList.Drain([this, pool](uint32_t n) {
             // OpenList holds room for the whole pool, so this never allocates.
             OpenList.push_back(pool[-1 - static_cast<std::ptrdiff_t>(n)]);
         });
