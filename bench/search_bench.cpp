@@ -77,21 +77,28 @@ Query DrawGrid(GridSearch& search, Grid grid) {
     return {};
 }
 
-void RunFindPath(benchmark::State& state, Grid grid, uint32_t weight, bool straight, bool filter,
-                 bool reference) {
-    auto search = std::make_unique<GridSearch>();
-    search->FastOpenList.Disabled = reference;
-    const Query q = DrawGrid(*search, grid);
+// Times the search between two cells of a grid already drawn, at cell size 1
+// with the settings given, and counts the nodes it expanded.
+void TimeSearch(benchmark::State& state, GridSearch& search, uint32_t startX, uint32_t startY,
+                uint32_t goalX, uint32_t goalY, uint32_t weight, bool straight, bool filter) {
     CellSize = 1;
     HeuristicWeight = weight;
     UseStraightLineCheck = straight ? SWITCH_ON : SWITCH_OFF;
     UseAdvancedFiltering = filter ? SWITCH_ON : SWITCH_OFF;
     for (auto _ : state) {
-        search->FindPath(q.startX, q.startY, q.goalX, q.goalY);
-        benchmark::DoNotOptimize(search->PathPoints[0]);
+        search.FindPath(startX, startY, goalX, goalY);
+        benchmark::DoNotOptimize(search.PathPoints[0]);
     }
+    state.counters["expanded"] = static_cast<double>(search.ClosedList.size());
+}
+
+void RunFindPath(benchmark::State& state, Grid grid, uint32_t weight, bool straight, bool filter,
+                 bool reference) {
+    auto search = std::make_unique<GridSearch>();
+    search->FastOpenList.Disabled = reference;
+    const Query q = DrawGrid(*search, grid);
+    TimeSearch(state, *search, q.startX, q.startY, q.goalX, q.goalY, weight, straight, filter);
     const size_t used = search->ClosedList.size() + search->OpenList.size();
-    state.counters["expanded"] = static_cast<double>(search->ClosedList.size());
     state.counters["nodes"] = static_cast<double>(used);
     state.counters["pool_out"] = used == NODE_POOL_SIZE ? 1 : 0;
 }
@@ -124,15 +131,7 @@ void RunThinWalls(benchmark::State& state, ThinWall grid, uint32_t weight, bool 
     auto search = std::make_unique<GridSearch>();
     search->FastOpenList.Disabled = reference;
     const ThinWallQuery q = DrawThinWalls(*search, grid);
-    CellSize = 1;
-    HeuristicWeight = weight;
-    UseStraightLineCheck = straight ? SWITCH_ON : SWITCH_OFF;
-    UseAdvancedFiltering = SWITCH_OFF;
-    for (auto _ : state) {
-        search->FindPath(q.startX, q.startY, q.goalX, q.goalY);
-        benchmark::DoNotOptimize(search->PathPoints[0]);
-    }
-    state.counters["expanded"] = static_cast<double>(search->ClosedList.size());
+    TimeSearch(state, *search, q.startX, q.startY, q.goalX, q.goalY, weight, straight, false);
 }
 
 void RegisterThinWalls() {
