@@ -8,6 +8,7 @@
 
 #include "globals/settings.h"
 #include "platform/perf_counter.h"
+#include "search/goal_in_sight.h"
 #include "search/grid_search.h"
 
 int32_t GridSearch::Heuristic(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {

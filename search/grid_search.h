@@ -96,6 +96,7 @@ class GridSearch {
     bool LineOfSight(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     // LineOfSight from a cell to the goal of the current search: the same
     // answer, found sooner with what the search's earlier checks met (Sight).
+    // Inline, in goal_in_sight.h.
     bool GoalInSight(int32_t x, int32_t y, int32_t goalX, int32_t goalY);
     int32_t RoundToCell(float v);
 
@@ -153,6 +154,9 @@ class GridSearch {
     SightMemory Sight;
 
   private:
+    // GoalInSight for the rays its inline part leaves open, given the entry
+    // of the sight memory for the ray's direction.
+    bool GoalInSightByWalk(int32_t x, int32_t y, int32_t goalX, int32_t goalY, uint32_t& blocker);
     // The pool's nodes, side by side: the lists hold pointers into it. One
     // block takes two thirds of the memory of nodes made one by one and keeps
     // the nodes a search makes together close in memory.

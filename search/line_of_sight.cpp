@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdlib>
 
+#include "search/goal_in_sight.h"
 #include "search/grid_search.h"
 #include "search/sample_cell.h"
 #include "search/sample_parameters.h"
@@ -47,18 +48,6 @@ inline float SampleValue(const Segment& s, std::ptrdiff_t k) {
 
 // No blocked sample, from FindBlockedSample.
 constexpr std::ptrdiff_t NO_SAMPLE = -1;
-
-// 2^32 / m rounded up, for every axis distance m: (a * of[m]) >> 32 is a / m
-// rounded down for every a below 2^21, without a division.
-struct Reciprocals {
-    uint64_t of[GRID_COLUMNS + 1];
-    constexpr Reciprocals() : of{} {
-        for (uint64_t m = 1; m <= GRID_COLUMNS; m++) {
-            of[m] = ((uint64_t(1) << 32) + m - 1) / m;
-        }
-    }
-};
-constexpr Reciprocals RECIPROCALS{};
 
 } // namespace
 
@@ -120,30 +109,10 @@ bool GridSearch::LineOfSight(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     return FindBlockedSample(*this, s) == NO_SAMPLE;
 }
 
-// A blocked sample among the few nearest the place of the cell `near` along
-// the segment, as an entry of the sight memory, or NO_BLOCKER. The place is
-// measured on the longer axis, where samples advance by dx / (dx + dy) or
-// dy / (dx + dy) of a cell each.
-static uint32_t BlockedSampleNear(const GridSearch& search, const Segment& s, uint32_t near) {
-    const int32_t x = static_cast<int32_t>(s.x1);
-    const int32_t y = static_cast<int32_t>(s.y1);
-    const int32_t goalX = static_cast<int32_t>(s.x2);
-    const int32_t goalY = static_cast<int32_t>(s.y2);
-    const int32_t dx = std::abs(x - goalX);
-    const int32_t dy = std::abs(y - goalY);
-    const int32_t nx = static_cast<int32_t>(near >> 16);
-    const int32_t ny = static_cast<int32_t>(near & 0xFFFF);
-    const bool wide = dx >= dy;
-    const int32_t length = wide ? dx : dy;
-    const int32_t along = wide ? (goalX > x ? nx - x : x - nx) : (goalY > y ? ny - y : y - ny);
-    if (along < 0 || along > length) {
-        return NO_BLOCKER;
-    }
-    // along * intervals stays below 1400 * 1400 < 2^21.
-    const uint32_t scaled =
-        static_cast<uint32_t>(along) * s.intervals + static_cast<uint32_t>(length / 2);
-    const std::ptrdiff_t centre =
-        static_cast<std::ptrdiff_t>((scaled * RECIPROCALS.of[length]) >> 32);
+// A blocked sample among the few nearest `centre`, as an entry of the sight
+// memory, or NO_BLOCKER.
+static uint32_t BlockedSampleAround(const GridSearch& search, const Segment& s,
+                                    std::ptrdiff_t centre) {
     static constexpr std::ptrdiff_t OFFSETS[] = {0, 1, -1, 2, -2};
     for (std::ptrdiff_t offset : OFFSETS) {
         const std::ptrdiff_t k = centre + offset;
@@ -158,25 +127,26 @@ static uint32_t BlockedSampleNear(const GridSearch& search, const Segment& s, ui
     return NO_BLOCKER;
 }
 
-bool GridSearch::GoalInSight(int32_t x, int32_t y, int32_t goalX, int32_t goalY) {
+bool GridSearch::GoalInSightByWalk(int32_t x, int32_t y, int32_t goalX, int32_t goalY,
+                                   uint32_t& blocker) {
     const int32_t dx = std::abs(x - goalX);
     const int32_t dy = std::abs(y - goalY);
-    if (dx + dy == 0) {
-        return (Cells[x][y] & CELL_BLOCKED) == 0;
-    }
-    const uint32_t intervals = static_cast<uint32_t>(dx + dy);
-    const Segment s = MakeSegment(x, y, goalX, goalY, intervals);
+    const Segment s = MakeSegment(x, y, goalX, goalY, static_cast<uint32_t>(dx + dy));
 
-    // The samples nearest the cell remembered for this direction first, or
-    // for a direction next to it when this one has none yet: rays that close
-    // together mostly meet the same obstacle.
-    uint32_t& blocker = Sight.Blocker(x - goalX, y - goalY);
+    // The samples around the remembered cell again, each with the walk's own
+    // value where integer arithmetic cannot settle its cell, and two more on
+    // either side; or, when this direction has no cell yet, around the cell
+    // of a direction next to it.
     const uint32_t hint = blocker != NO_BLOCKER ? blocker : Sight.NearbyBlocker(blocker);
     if (hint != NO_BLOCKER) {
-        const uint32_t cell = BlockedSampleNear(*this, s, hint);
-        if (cell != NO_BLOCKER) {
-            Sight.Remember(blocker, cell);
-            return false;
+        const uint32_t centre = NearestSample(x, y, x - goalX, y - goalY, hint);
+        if (centre != OUTSIDE_SEGMENT) {
+            const uint32_t cell =
+                BlockedSampleAround(*this, s, static_cast<std::ptrdiff_t>(centre));
+            if (cell != NO_BLOCKER) {
+                Sight.Remember(blocker, cell);
+                return false;
+            }
         }
     }
 

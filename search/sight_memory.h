@@ -59,6 +59,10 @@ class SightMemory {
         entry = cell;
     }
 
+    // Stores a blocked cell in an entry that Blocker returned and that holds
+    // a cell already.
+    void Replace(uint32_t& entry, uint32_t cell) { entry = cell; }
+
     // A cell as an entry.
     static uint32_t Pack(uint32_t x, uint32_t y) { return x << 16 | y; }
 

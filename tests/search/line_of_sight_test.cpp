@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "search/goal_in_sight.h"
 #include "search/sample_cell.h"
 #include "search/sample_parameters.h"
 #include "search_fixture.h"
@@ -172,4 +173,59 @@ TEST(LineOfSight, ExactCellsAreTheWalksCells) {
     }
     // The shortcut answers nearly everywhere, or it would not be worth having.
     EXPECT_GT(answered, 10 * declined);
+}
+
+// The check towards a goal starts from the cell its memory holds, which is
+// only a hint: with every cell around the ray's ends and middle blocked but
+// the ray's own, each of them remembered in turn must leave the ray clear (no
+// sample before the first or after the last one counts), and one blocked
+// sample of the ray must cut it whatever is remembered.
+TEST(LineOfSight, GoalInSightAnswersAsTheWalkWhateverItRemembers) {
+    auto search = NewSearch();
+    struct Ray {
+        int32_t x, y, goalX, goalY;
+    };
+    const Ray rays[] = {
+        {100, 100, 130, 100}, {100, 100, 100, 70},  {100, 100, 125, 125}, {100, 100, 70, 117},
+        {100, 100, 91, 60},   {200, 300, 237, 289}, {400, 200, 399, 240}, {50, 50, 52, 51},
+        {10, 10, 11, 10},     {300, 300, 297, 303},
+    };
+    for (const Ray& r : rays) {
+        SCOPED_TRACE(testing::Message()
+                     << "(" << r.x << ", " << r.y << ") to (" << r.goalX << ", " << r.goalY << ")");
+        const CellList sampled = SampledCells(*search, r.x, r.y, r.goalX, r.goalY);
+        CellList around;
+        const Cell centres[] = {
+            {r.x, r.y}, {r.goalX, r.goalY}, {(r.x + r.goalX) / 2, (r.y + r.goalY) / 2}};
+        for (const Cell& c : centres) {
+            for (int32_t dx = -3; dx <= 3; dx++) {
+                for (int32_t dy = -3; dy <= 3; dy++) {
+                    const Cell cell{c.first + dx, c.second + dy};
+                    if (!std::binary_search(sampled.begin(), sampled.end(), cell)) {
+                        search->Cells[cell.first][cell.second] = CELL_BLOCKED;
+                        around.push_back(cell);
+                    }
+                }
+            }
+        }
+        auto remember = [&](const Cell& cell) {
+            search->Sight.Forget();
+            search->Sight.Remember(search->Sight.Blocker(r.x - r.goalX, r.y - r.goalY),
+                                   SightMemory::Pack(static_cast<uint32_t>(cell.first),
+                                                     static_cast<uint32_t>(cell.second)));
+        };
+        for (const Cell& cell : around) {
+            remember(cell);
+            ASSERT_TRUE(search->GoalInSight(r.x, r.y, r.goalX, r.goalY))
+                << "remembering (" << cell.first << ", " << cell.second << ")";
+        }
+        const Cell cut = sampled[sampled.size() / 2];
+        search->Cells[cut.first][cut.second] = CELL_BLOCKED;
+        for (const Cell& cell : around) {
+            remember(cell);
+            ASSERT_FALSE(search->GoalInSight(r.x, r.y, r.goalX, r.goalY))
+                << "remembering (" << cell.first << ", " << cell.second << ")";
+        }
+        std::fill(&search->Cells[0][0], &search->Cells[0][0] + GRID_COLUMNS * GRID_ROWS, 0u);
+    }
 }

@@ -1,0 +1,86 @@
+#pragma once
+// The straight-line check towards the goal, made for every node a search
+// expands when the check is on. Its common case is inline, so that it compiles
+// into the search loop without a call: the cell the sight memory holds for the
+// ray's direction is mostly blocked and sampled again by the new ray, and
+// integer arithmetic finds that out in a few dozen instructions. Every other
+// case goes to GoalInSightByWalk (line_of_sight.cpp), which answers any ray.
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "search/grid_search.h"
+#include "search/sample_cell.h"
+
+// No sample is near the cell asked about: its place lies beyond an end.
+constexpr uint32_t OUTSIDE_SEGMENT = 0xFFFFFFFFu;
+
+// The sample of the segment from (x, y) to the goal (x - u, y - v), (u, v)
+// not (0, 0), cut into |u| + |v| intervals, nearest the place of the cell
+// `near` along the segment, or OUTSIDE_SEGMENT. The place is measured on the
+// longer axis, where samples advance by (longer axis distance) / (|u| + |v|)
+// of a cell each, so every sample whose cell is level with `near` on that
+// axis is within one of the sample returned.
+inline uint32_t NearestSample(int32_t x, int32_t y, int32_t u, int32_t v, uint32_t near) {
+    const int32_t dx = std::abs(u);
+    const int32_t dy = std::abs(v);
+    const bool wide = dx >= dy;
+    const int32_t length = wide ? dx : dy;
+    const int32_t from = wide ? x : y;
+    const int32_t at = static_cast<int32_t>(wide ? near >> 16 : near & 0xFFFF);
+    // The goal lies towards lower coordinates when the offset is positive.
+    const int32_t along = (wide ? u : v) > 0 ? from - at : at - from;
+    if (along < 0 || along > length) {
+        return OUTSIDE_SEGMENT;
+    }
+    // along * (dx + dy) / length rounded, as (2 along (dx + dy) + length) / (2 length),
+    // whose numerator stays below 2 * 800 * 1400 + 800 < 2^22.
+    const uint32_t numerator = static_cast<uint32_t>(2 * along * (dx + dy) + length);
+    return static_cast<uint32_t>((numerator * HALVED_RECIPROCALS.of[2 * length]) >> 40);
+}
+
+// A blocked cell among the samples centre, centre - 1 and centre + 1 (in that
+// order, the most likely first) of the segment from (x, y) to the goal cut
+// into n intervals, as an entry of the sight memory, or NO_BLOCKER. Only the
+// samples before the goal's own whose cell ExactCell settles are tested, so
+// NO_BLOCKER proves nothing.
+inline uint32_t ExactBlockedSampleNear(const uint32_t (*cells)[GRID_ROWS], uint32_t x, uint32_t y,
+                                       uint32_t goalX, uint32_t goalY, uint32_t n,
+                                       uint32_t centre) {
+    // Unsigned offsets: centre - 1 wraps past n when centre is 0, and is skipped.
+    for (const uint32_t offset : {0u, ~0u, 1u}) {
+        const uint32_t k = centre + offset;
+        uint32_t cellX;
+        uint32_t cellY;
+        if (k < n && ExactCell(x, goalX, n, k, cellX) && ExactCell(y, goalY, n, k, cellY) &&
+            (cells[cellX][cellY] & CELL_BLOCKED) != 0) {
+            return SightMemory::Pack(cellX, cellY);
+        }
+    }
+    return NO_BLOCKER;
+}
+
+inline bool GridSearch::GoalInSight(int32_t x, int32_t y, int32_t goalX, int32_t goalY) {
+    const int32_t u = x - goalX;
+    const int32_t v = y - goalY;
+    if (u == 0 && v == 0) {
+        return (Cells[x][y] & CELL_BLOCKED) == 0;
+    }
+    // The cell remembered for this direction: rays that close together
+    // mostly meet the same obstacle, and mostly the very cell remembered.
+    uint32_t& blocker = Sight.Blocker(u, v);
+    if (blocker != NO_BLOCKER) {
+        const uint32_t centre = NearestSample(x, y, u, v, blocker);
+        if (centre != OUTSIDE_SEGMENT) {
+            const uint32_t n = static_cast<uint32_t>(std::abs(u) + std::abs(v));
+            const uint32_t cell = ExactBlockedSampleNear(
+                Cells, static_cast<uint32_t>(x), static_cast<uint32_t>(y),
+                static_cast<uint32_t>(goalX), static_cast<uint32_t>(goalY), n, centre);
+            if (cell != NO_BLOCKER) {
+                Sight.Replace(blocker, cell);
+                return false;
+            }
+        }
+    }
+    return GoalInSightByWalk(x, y, goalX, goalY, blocker);
+}
