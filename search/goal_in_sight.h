@@ -47,17 +47,24 @@ inline uint32_t NearestSample(int32_t x, int32_t y, int32_t u, int32_t v, uint32
 inline uint32_t ExactBlockedSampleNear(const uint32_t (*cells)[GRID_ROWS], uint32_t x, uint32_t y,
                                        uint32_t goalX, uint32_t goalY, uint32_t n,
                                        uint32_t centre) {
-    // Unsigned offsets: centre - 1 wraps past n when centre is 0, and is skipped.
-    for (const uint32_t offset : {0u, ~0u, 1u}) {
-        const uint32_t k = centre + offset;
+    const auto blockedCell = [&](uint32_t k) {
         uint32_t cellX;
         uint32_t cellY;
         if (k < n && ExactCell(x, goalX, n, k, cellX) && ExactCell(y, goalY, n, k, cellY) &&
             (cells[cellX][cellY] & CELL_BLOCKED) != 0) {
             return SightMemory::Pack(cellX, cellY);
         }
+        return NO_BLOCKER;
+    };
+    // centre - 1 wraps past n when centre is 0, and is skipped.
+    uint32_t cell = blockedCell(centre);
+    if (cell == NO_BLOCKER) {
+        cell = blockedCell(centre - 1);
     }
-    return NO_BLOCKER;
+    if (cell == NO_BLOCKER) {
+        cell = blockedCell(centre + 1);
+    }
+    return cell;
 }
 
 inline bool GridSearch::GoalInSight(int32_t x, int32_t y, int32_t goalX, int32_t goalY) {

@@ -9,9 +9,10 @@
 // differs from k / n by less than 2.1e-5 (the largest difference over every
 // entry of every table is 2.0e-5), and the float operations add under 1e-4
 // on the grid, so the float point lies within 0.017 cells of the exact point
-// a + (b - a) k / n. Where that point is more than 1/32 of a cell from where
-// the rounding changes, the float point rounds to the same cell, and integer
-// arithmetic gives it; elsewhere ExactCell declines and the caller uses WalkCell.
+// a + (b - a) k / n. Where that point is 1/32 of a cell (less 2^-18) or more
+// from where the rounding changes, the float point rounds to the same cell,
+// and integer arithmetic gives it; elsewhere ExactCell declines and the caller
+// uses WalkCell.
 
 #include <cstdint>
 
@@ -47,14 +48,19 @@ inline constexpr HalvedReciprocals HALVED_RECIPROCALS{};
 // n at most MAX_SAMPLE_INTERVALS, k at most n), when the exact point is far
 // enough from a rounding boundary; false when it is not.
 inline bool ExactCell(uint32_t a, uint32_t b, uint32_t n, uint32_t k, uint32_t& cell) {
-    // The exact point plus one half, a + (b - a) k / n + 1/2, as numerator / d.
-    const uint32_t d = 2 * n;
-    const uint32_t numerator = 2 * (a * (n - k) + b * k) + n;
-    const uint32_t q = static_cast<uint32_t>((numerator * HALVED_RECIPROCALS.of[d]) >> 40);
-    const uint32_t r = numerator - q * d;
-    cell = q;
-    // 32 r >= d and 32 (d - r) > d, as one range: low <= r < high.
-    const uint32_t low = (d + 31) / 32;
-    const uint32_t high = d - d / 32;
-    return r - low < high - low;
+    // The exact point plus one half, a + (b - a) k / n + 1/2, as numerator / 2n.
+    // The numerator is 2 (a (n - k) + b k) + n, below 2^22, written so that
+    // only the last product depends on k; where b < a the sum wraps around
+    // and back, as unsigned arithmetic does.
+    const uint32_t numerator = (2 * a + 1) * n + 2 * k * (b - a);
+    // numerator / 2n in 40-bit fixed point, too high by less than
+    // numerator / 2^40 < 2^-18: the whole part is the cell, and the fraction
+    // past it is how far the point lies beyond the last rounding boundary.
+    const uint64_t scaled = numerator * HALVED_RECIPROCALS.of[2 * n];
+    cell = static_cast<uint32_t>(scaled >> 40);
+    // At least 1/32 (less the 2^-18) past the boundary and 1/32 short of the next.
+    constexpr uint64_t ONE = uint64_t(1) << 40;
+    constexpr uint64_t MARGIN = ONE / 32;
+    const uint64_t fraction = scaled & (ONE - 1);
+    return fraction - MARGIN < ONE - 2 * MARGIN;
 }
