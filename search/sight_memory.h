@@ -14,8 +14,8 @@
 // Directions per octant, by the ratio of the shorter to the longer axis. Finer
 // directions fill more slowly, and the first check in each pays a whole walk;
 // coarser ones more often remember a cell the next ray misses. Timed over the
-// maps of the benchmarks, 64 to 512 were all within a few per cent of each
-// other and clearly ahead of 1024 and more.
+// benchmark maps, the checks cost less the coarser the memory down to 64, and
+// 128 gave the best worst case.
 constexpr uint32_t SIGHT_SLOPES = 128;
 // An empty entry of the memory.
 constexpr uint32_t NO_BLOCKER = 0xFFFFFFFFu;
