@@ -211,8 +211,7 @@ TEST(LineOfSight, GoalInSightAnswersAsTheWalkWhateverItRemembers) {
         auto remember = [&](const Cell& cell) {
             search->Sight.Forget();
             search->Sight.Remember(search->Sight.Blocker(r.x - r.goalX, r.y - r.goalY),
-                                   SightMemory::Pack(static_cast<uint32_t>(cell.first),
-                                                     static_cast<uint32_t>(cell.second)));
+                                   SightMemory::Pack(cell.first, cell.second));
         };
         for (const Cell& cell : around) {
             remember(cell);
