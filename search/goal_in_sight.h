@@ -15,13 +15,20 @@
 // No sample is near the cell asked about: its place lies beyond an end.
 constexpr uint32_t OUTSIDE_SEGMENT = 0xFFFFFFFFu;
 
-// The sample of the segment from (x, y) to the goal (x - u, y - v), (u, v)
+// The samples of the segment from (x, y) to the goal (x - u, y - v), (u, v)
 // not (0, 0), cut into |u| + |v| intervals, nearest the place of the cell
-// `near` along the segment, or OUTSIDE_SEGMENT. The place is measured on the
-// longer axis, where samples advance by (longer axis distance) / (|u| + |v|)
-// of a cell each, so every sample whose cell is level with `near` on that
-// axis is within one of the sample returned.
-inline uint32_t NearestSample(int32_t x, int32_t y, int32_t u, int32_t v, uint32_t near) {
+// `near` along the segment: centre, the nearest, and next, the nearest on its
+// other side; or centre OUTSIDE_SEGMENT. The place is measured on the longer
+// axis, where samples advance by (longer axis distance) / (|u| + |v|) of a
+// cell each, at least half a cell and at most one: the samples whose cell is
+// level with `near` on that axis lie within half a cell of the place, so they
+// are centre and at most one more, next.
+struct NearSamples {
+    uint32_t centre;
+    uint32_t next;
+};
+
+inline NearSamples NearestSamples(int32_t x, int32_t y, int32_t u, int32_t v, uint32_t near) {
     const int32_t dx = std::abs(u);
     const int32_t dy = std::abs(v);
     const bool wide = dx >= dy;
@@ -31,22 +38,26 @@ inline uint32_t NearestSample(int32_t x, int32_t y, int32_t u, int32_t v, uint32
     // The goal lies towards lower coordinates when the offset is positive.
     const int32_t along = (wide ? u : v) > 0 ? from - at : at - from;
     if (along < 0 || along > length) {
-        return OUTSIDE_SEGMENT;
+        return NearSamples{OUTSIDE_SEGMENT, OUTSIDE_SEGMENT};
     }
-    // along * (dx + dy) / length rounded, as (2 along (dx + dy) + length) / (2 length),
-    // whose numerator stays below 2 * 800 * 1400 + 800 < 2^22.
+    // along * (dx + dy) / length + 1/2 as (2 along (dx + dy) + length) / (2 length),
+    // whose numerator stays below 2 * 800 * 1400 + 800 < 2^22, in 40-bit fixed
+    // point: the whole part is the nearest sample, and a fraction of a half
+    // or more means the place lies beyond it, so the other one is after it.
     const uint32_t numerator = static_cast<uint32_t>(2 * along * (dx + dy) + length);
-    return static_cast<uint32_t>((numerator * HALVED_RECIPROCALS.of[2 * length]) >> 40);
+    const uint64_t scaled = numerator * HALVED_RECIPROCALS.of[2 * length];
+    const uint32_t centre = static_cast<uint32_t>(scaled >> 40);
+    const uint32_t after = static_cast<uint32_t>(scaled >> 39) & 1;
+    return NearSamples{centre, centre + 2 * after - 1};
 }
 
-// A blocked cell among the samples centre, centre - 1 and centre + 1 (in that
-// order, the most likely first) of the segment from (x, y) to the goal cut
-// into n intervals, as an entry of the sight memory, or NO_BLOCKER. Only the
-// samples before the goal's own whose cell ExactCell settles are tested, so
-// NO_BLOCKER proves nothing.
+// A blocked cell among the samples `near` (in that order) of the segment from
+// (x, y) to the goal cut into n intervals, as an entry of the sight memory, or
+// NO_BLOCKER. Only the samples before the goal's own whose cell ExactCell
+// settles are tested, so NO_BLOCKER proves nothing.
 inline uint32_t ExactBlockedSampleNear(const uint32_t (*cells)[GRID_ROWS], uint32_t x, uint32_t y,
                                        uint32_t goalX, uint32_t goalY, uint32_t n,
-                                       uint32_t centre) {
+                                       NearSamples near) {
     const auto blockedCell = [&](uint32_t k) {
         uint32_t cellX;
         uint32_t cellY;
@@ -56,15 +67,9 @@ inline uint32_t ExactBlockedSampleNear(const uint32_t (*cells)[GRID_ROWS], uint3
         }
         return NO_BLOCKER;
     };
-    // centre - 1 wraps past n when centre is 0, and is skipped.
-    uint32_t cell = blockedCell(centre);
-    if (cell == NO_BLOCKER) {
-        cell = blockedCell(centre - 1);
-    }
-    if (cell == NO_BLOCKER) {
-        cell = blockedCell(centre + 1);
-    }
-    return cell;
+    // next wraps past n when centre is 0 and it is before it, and is skipped.
+    const uint32_t cell = blockedCell(near.centre);
+    return cell != NO_BLOCKER ? cell : blockedCell(near.next);
 }
 
 inline bool GridSearch::GoalInSight(int32_t x, int32_t y, int32_t goalX, int32_t goalY) {
@@ -77,12 +82,12 @@ inline bool GridSearch::GoalInSight(int32_t x, int32_t y, int32_t goalX, int32_t
     // mostly meet the same obstacle, and mostly the very cell remembered.
     uint32_t& blocker = Sight.Blocker(u, v);
     if (blocker != NO_BLOCKER) {
-        const uint32_t centre = NearestSample(x, y, u, v, blocker);
-        if (centre != OUTSIDE_SEGMENT) {
+        const NearSamples near = NearestSamples(x, y, u, v, blocker);
+        if (near.centre != OUTSIDE_SEGMENT) {
             const uint32_t n = static_cast<uint32_t>(std::abs(u) + std::abs(v));
             const uint32_t cell = ExactBlockedSampleNear(
                 Cells, static_cast<uint32_t>(x), static_cast<uint32_t>(y),
-                static_cast<uint32_t>(goalX), static_cast<uint32_t>(goalY), n, centre);
+                static_cast<uint32_t>(goalX), static_cast<uint32_t>(goalY), n, near);
             if (cell != NO_BLOCKER) {
                 Sight.Replace(blocker, cell);
                 return false;

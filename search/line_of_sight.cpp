@@ -139,7 +139,7 @@ bool GridSearch::GoalInSightByWalk(int32_t x, int32_t y, int32_t goalX, int32_t 
     // of a direction next to it.
     const uint32_t hint = blocker != NO_BLOCKER ? blocker : Sight.NearbyBlocker(blocker);
     if (hint != NO_BLOCKER) {
-        const uint32_t centre = NearestSample(x, y, x - goalX, y - goalY, hint);
+        const uint32_t centre = NearestSamples(x, y, x - goalX, y - goalY, hint).centre;
         if (centre != OUTSIDE_SEGMENT) {
             const uint32_t cell =
                 BlockedSampleAround(*this, s, static_cast<std::ptrdiff_t>(centre));
