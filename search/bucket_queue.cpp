@@ -15,10 +15,18 @@
 
 #include "search/bucket_queue.h"
 
+#include "platform/huge_pages.h"
+
 BucketQueue::BucketQueue(uint32_t poolSize) {
     nextInBucket_.resize(poolSize);
     bucketFirst_.assign(OPEN_BUCKETS, NO_NODE);
     bucketLast_.resize(OPEN_BUCKETS);
+}
+
+void BucketQueue::AdviseHugePages() const {
+    ::AdviseHugePages(nextInBucket_.data(), nextInBucket_.size() * sizeof(uint32_t));
+    ::AdviseHugePages(bucketFirst_.data(), bucketFirst_.size() * sizeof(uint32_t));
+    ::AdviseHugePages(bucketLast_.data(), bucketLast_.size() * sizeof(uint32_t));
 }
 
 void BucketQueue::Begin(uint64_t largestF) {

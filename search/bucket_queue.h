@@ -65,6 +65,9 @@ class BucketQueue {
     // Forgets every node left in the queue.
     void Clear();
 
+    // Marks the queue's arrays for large pages (platform/huge_pages.h).
+    void AdviseHugePages() const;
+
   private:
     bool active_ = false;
     std::vector<uint32_t> nextInBucket_;

@@ -1,6 +1,7 @@
 // The node pool: every search node is made once, at construction, and only
 // circulates between FreeList, OpenList and ClosedList afterwards.
 
+#include "platform/huge_pages.h"
 #include "search/grid_search.h"
 #include "search/sample_parameters.h"
 
@@ -18,6 +19,14 @@ GridSearch::GridSearch() {
     for (LoopI = 0; LoopI < NODE_POOL_SIZE; LoopI++) {
         FreeList.push_back(&nodeStore_[LoopI]);
     }
+    // Every search walks these blocks all over (platform/huge_pages.h).
+    AdviseHugePages(Cells, sizeof Cells);
+    AdviseHugePages(nodeStore_.get(), NODE_POOL_SIZE * sizeof(SearchNode));
+    AdviseHugePages(packedNodes_.data(), packedNodes_.size() * sizeof(uint64_t));
+    for (const std::vector<SearchNode*>* list : {&OpenList, &ClosedList, &FreeList}) {
+        AdviseHugePages(list->data(), list->capacity() * sizeof(SearchNode*));
+    }
+    FastOpenList.AdviseHugePages();
 }
 
 GridSearch::~GridSearch() = default;
