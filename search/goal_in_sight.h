@@ -17,8 +17,8 @@ constexpr uint32_t OUTSIDE_SEGMENT = 0xFFFFFFFFu;
 
 // The samples of the segment from (x, y) to the goal (x - u, y - v), (u, v)
 // not (0, 0), cut into |u| + |v| intervals, nearest the place of the cell
-// `near` along the segment: centre, the nearest, and next, the nearest on its
-// other side; or centre OUTSIDE_SEGMENT. The place is measured on the longer
+// `near` along the segment: centre, the nearest, and next, its neighbour on
+// the side where the place lies; or centre OUTSIDE_SEGMENT. The place is measured on the longer
 // axis, where samples advance by (longer axis distance) / (|u| + |v|) of a
 // cell each, at least half a cell and at most one: the samples whose cell is
 // level with `near` on that axis lie within half a cell of the place, so they
@@ -44,6 +44,8 @@ inline NearSamples NearestSamples(int32_t x, int32_t y, int32_t u, int32_t v, ui
     // whose numerator stays below 2 * 800 * 1400 + 800 < 2^22, in 40-bit fixed
     // point: the whole part is the nearest sample, and a fraction of a half
     // or more means the place lies beyond it, so the other one is after it.
+    // The fixed point is high by less than 2^-18, which can only pick the
+    // wrong side for a place that close to a sample, and then costs a walk.
     const uint32_t numerator = static_cast<uint32_t>(2 * along * (dx + dy) + length);
     const uint64_t scaled = numerator * HALVED_RECIPROCALS.of[2 * length];
     const uint32_t centre = static_cast<uint32_t>(scaled >> 40);
