@@ -45,7 +45,8 @@ inline NearSamples NearestSamples(int32_t x, int32_t y, int32_t u, int32_t v, ui
     // point: the whole part is the nearest sample, and a fraction of a half
     // or more means the place lies beyond it, so the other one is after it.
     // The fixed point is high by less than 2^-18, which can only pick the
-    // wrong side for a place that close to a sample, and then costs a walk.
+    // wrong side for a place that close to a sample, at the cost of a walk at
+    // worst.
     const uint32_t numerator = static_cast<uint32_t>(2 * along * (dx + dy) + length);
     const uint64_t scaled = numerator * HALVED_RECIPROCALS.of[2 * length];
     const uint32_t centre = static_cast<uint32_t>(scaled >> 40);
