@@ -65,8 +65,9 @@ constexpr Neighbour NEIGHBOURS[8] = {
 // Whether a neighbour is free is hard to predict, so all eight are tested
 // without a branch each and the caller walks the bits that are set; the cells
 // are distinct, so making a node for one does not change the others' bits.
-uint32_t OpenNeighbours(const uint32_t (*cells)[GRID_ROWS], uint32_t x, uint32_t y,
-                        uint32_t columns, uint32_t rows) {
+// The flags are read from the search's closed-cell bytes (closedCells_).
+uint32_t OpenNeighbours(const uint8_t* closed, uint32_t x, uint32_t y, uint32_t columns,
+                        uint32_t rows) {
     const bool right = x + 1 < columns;
     const bool left = x >= 2;
     const bool down = y + 1 < rows;
@@ -79,24 +80,29 @@ uint32_t OpenNeighbours(const uint32_t (*cells)[GRID_ROWS], uint32_t x, uint32_t
         // grid, and is then masked out.
         const uint32_t nx = inside[i] ? x + static_cast<uint32_t>(NEIGHBOURS[i].dx) : x;
         const uint32_t ny = inside[i] ? y + static_cast<uint32_t>(NEIGHBOURS[i].dy) : y;
-        const uint32_t free = (cells[nx][ny] & (CELL_BLOCKED | CELL_VISITED)) == 0;
+        const uint32_t free =
+            (closed[nx * CLOSED_STRIDE + ny] & (CELL_BLOCKED | CELL_VISITED)) == 0;
         bits |= (free & static_cast<uint32_t>(inside[i])) << i;
     }
     return bits;
 }
-// OpenNeighbours for a cell whose eight neighbours are all inside the bounds:
-// the three columns are found once, and each neighbour is one load and test.
-uint32_t InnerOpenNeighbours(const uint32_t (*cells)[GRID_ROWS], uint32_t x, uint32_t y) {
-    const uint32_t* const left = cells[x - 1];
-    const uint32_t* const middle = cells[x];
-    const uint32_t* const right = cells[x + 1];
-    const auto open = [](uint32_t cell, uint32_t bit) {
-        return static_cast<uint32_t>((cell & (CELL_BLOCKED | CELL_VISITED)) == 0) << bit;
-    };
-    // The bits in NEIGHBOURS order.
-    return open(right[y - 1], 0) | open(right[y + 1], 1) | open(left[y + 1], 2) |
-           open(left[y - 1], 3) | open(middle[y - 1], 4) | open(right[y], 5) |
-           open(middle[y + 1], 6) | open(left[y], 7);
+// The closed-cell bytes' offsets of the eight neighbours, in NEIGHBOURS order.
+constexpr int32_t CLOSED_OFFSETS[8] = {static_cast<int32_t>(CLOSED_STRIDE) - 1,
+                                       static_cast<int32_t>(CLOSED_STRIDE) + 1,
+                                       -static_cast<int32_t>(CLOSED_STRIDE) + 1,
+                                       -static_cast<int32_t>(CLOSED_STRIDE) - 1,
+                                       -1,
+                                       static_cast<int32_t>(CLOSED_STRIDE),
+                                       1,
+                                       -static_cast<int32_t>(CLOSED_STRIDE)};
+// OpenNeighbours for a cell of the active region's interior, from the
+// closed-cell bytes: the frame stands for the bounds.
+inline uint32_t FramedOpenNeighbours(const uint8_t* cell) {
+    uint32_t bits = 0;
+    for (uint32_t i = 0; i < 8; i++) {
+        bits |= static_cast<uint32_t>(cell[CLOSED_OFFSETS[i]] == 0) << i;
+    }
+    return bits;
 }
 
 // A node's x, y and g in one word, and back.
@@ -112,16 +118,16 @@ inline uint32_t PackedY(uint64_t packed) {
 inline uint32_t PackedG(uint64_t packed) {
     return static_cast<uint32_t>(packed >> 32);
 }
-
-// Heuristic for a cell of the grid towards the goal with the weight given:
-// the same value, without reading the weight from memory for every node.
-inline uint32_t Estimate(uint32_t x, uint32_t y, uint32_t goalX, uint32_t goalY, uint32_t weight) {
-    const uint32_t a = x > goalX ? x - goalX : goalX - x;
-    const uint32_t b = y > goalY ? y - goalY : goalY - y;
-    const uint32_t m = a < b ? a : b;
-    const uint32_t s = a < b ? b - a : a - b;
-    return (STRAIGHT_COST * s + DIAGONAL_COST * m) * weight;
+// What a step to each neighbour adds to the packed word: the fields do not
+// carry into one another, as x and y stay inside the grid.
+constexpr uint64_t Step(const Neighbour& n) {
+    return (static_cast<uint64_t>(n.cost) << 32) +
+           static_cast<uint64_t>(static_cast<int64_t>(n.dx) * 65536 + n.dy);
 }
+constexpr uint64_t STEPS[8] = {Step(NEIGHBOURS[0]), Step(NEIGHBOURS[1]), Step(NEIGHBOURS[2]),
+                               Step(NEIGHBOURS[3]), Step(NEIGHBOURS[4]), Step(NEIGHBOURS[5]),
+                               Step(NEIGHBOURS[6]), Step(NEIGHBOURS[7])};
+
 } // namespace
 
 void GridSearch::FindPath(uint32_t startX, uint32_t startY, uint32_t goalX, uint32_t goalY) {
@@ -142,11 +148,7 @@ void GridSearch::FindPath(uint32_t startX, uint32_t startY, uint32_t goalX, uint
 
     const uint32_t columns = ActiveColumns(CellSize);
     const uint32_t rows = ActiveRows(CellSize);
-    for (LoopI = 0; LoopI < columns; LoopI++) {
-        for (LoopJ = 0; LoopJ < rows; LoopJ++) {
-            Cells[LoopI][LoopJ] &= ~CELL_VISITED;
-        }
-    }
+    ClearVisitedMarks(columns, rows, startX < columns && startY < rows);
 
     RecycleNodes();
     BeginOpenList(goalX, goalY);
@@ -159,6 +161,57 @@ void GridSearch::FindPath(uint32_t startX, uint32_t startY, uint32_t goalX, uint
         return;
     }
     Expand(startX, startY, goalX, goalY);
+}
+
+void GridSearch::ClearVisitedMarks(uint32_t columns, uint32_t rows, bool startInside) {
+    // One pass clears the marks in Cells, copies the blocked flags into
+    // closedCells_, and gathers every bit the words hold.
+    uint32_t bits = 0;
+    for (uint32_t x = 0; x < columns; x++) {
+        uint32_t* const cells = Cells[x];
+        uint8_t* const closed = closedCells_ + x * CLOSED_STRIDE;
+        for (uint32_t y = 0; y < rows; y++) {
+            const uint32_t cell = cells[y] & ~CELL_VISITED;
+            cells[y] = cell;
+            closed[y] = static_cast<uint8_t>(cell & CELL_BLOCKED);
+            bits |= cell;
+        }
+    }
+    // The loop's counters end as the loop over the region leaves them.
+    LoopI = columns;
+    if (columns > 0) {
+        LoopJ = rows;
+    }
+
+    // The frame keeps the cell's own bits under its mark, for the test of
+    // cells outside the interior, which reads only those.
+    constexpr uint8_t FRAME = 4;
+    const auto own = [this](uint32_t x, uint32_t y) {
+        return x < GRID_COLUMNS && y < GRID_ROWS
+                   ? static_cast<uint8_t>(Cells[x][y] & (CELL_BLOCKED | CELL_VISITED))
+                   : uint8_t{0};
+    };
+    if (!startInside) {
+        // A start past the active region walks cells outside it, with the
+        // marks earlier searches left there.
+        for (uint32_t x = 0; x < GRID_COLUMNS; x++) {
+            for (uint32_t y = x < columns ? rows : 0; y < GRID_ROWS; y++) {
+                closedCells_[x * CLOSED_STRIDE + y] = own(x, y);
+                bits |= Cells[x][y];
+            }
+        }
+    }
+    // A word with a bit besides the two flags (none of the program's own)
+    // keeps it: the search then ors its marks in.
+    markByStore_ = (bits & ~(CELL_BLOCKED | CELL_VISITED)) == 0;
+    for (uint32_t x = 0; x < columns; x++) {
+        closedCells_[x * CLOSED_STRIDE] |= FRAME;
+        closedCells_[x * CLOSED_STRIDE + rows] = FRAME | own(x, rows);
+    }
+    for (uint32_t y = 0; y <= rows; y++) {
+        closedCells_[y] |= FRAME;
+        closedCells_[columns * CLOSED_STRIDE + y] = FRAME | own(columns, y);
+    }
 }
 
 SearchNode* GridSearch::TakeReferenceNode() {
@@ -189,12 +242,26 @@ void GridSearch::ExpandWith(uint32_t startX, uint32_t startY, uint32_t goalX, ui
     const uint32_t available = static_cast<uint32_t>(FreeList.size());
     const uint32_t columns = ActiveColumns(CellSize);
     const uint32_t rows = ActiveRows(CellSize);
-    // Cells whose eight neighbours are all inside the bounds: columns 2 to
-    // columns - 2 and rows 2 to rows - 2, tested as x - 2 < innerColumns.
-    const uint32_t innerColumns = columns >= 3 ? columns - 3 : 0;
-    const uint32_t innerRows = rows >= 3 ? rows - 3 : 0;
+    // The interior of the active region, columns and rows 1 to columns - 1
+    // and rows - 1, tested as x - 1 < interiorColumns: its cells have the
+    // frame of closedCells_ for their bounds.
+    const uint32_t interiorColumns = columns >= 1 ? columns - 1 : 0;
+    const uint32_t interiorRows = rows >= 1 ? rows - 1 : 0;
     const uint32_t weight = HeuristicWeight;
+    const bool markByStore = markByStore_;
     BucketQueue::Cursor queue{};
+    const uint32_t goalCell = static_cast<uint32_t>(PackNode(goalX, goalY, 0));
+    // |x - goalX| by column, then |y - goalY| by row: the estimate of a cell
+    // is (a + b + 2 max(a, b)) times the weight, which is Heuristic's 3 per
+    // straight and 4 per diagonal step, without the four differences and
+    // the weight's load for every node.
+    uint32_t* const goalDistance = goalDistance_;
+    for (uint32_t x = 0; x < GRID_COLUMNS; x++) {
+        goalDistance[x] = x > goalX ? x - goalX : goalX - x;
+    }
+    for (uint32_t y = 0; y < GRID_ROWS; y++) {
+        goalDistance[GRID_COLUMNS + y] = y > goalY ? y - goalY : goalY - y;
+    }
     uint64_t* const packed = packedNodes_.data();
     if constexpr (FAST) {
         queue = FastOpenList.Hold();
@@ -210,12 +277,13 @@ void GridSearch::ExpandWith(uint32_t startX, uint32_t startY, uint32_t goalX, ui
     start->f = start->g + start->h;
     start->parent = nullptr;
     StartNode = start;
+    packed[0] = PackNode(startX, startY, 0);
     if constexpr (FAST) {
         queue.Push(start->f, 0);
-        packed[0] = PackNode(startX, startY, 0);
     } else {
         OpenList.push_back(start);
     }
+    closedCells_[startX * CLOSED_STRIDE + startY] = CELL_VISITED;
     Cells[startX][startY] |= CELL_VISITED;
     uint32_t created = 1;
     uint32_t expanded = 0;
@@ -225,22 +293,17 @@ void GridSearch::ExpandWith(uint32_t startX, uint32_t startY, uint32_t goalX, ui
     SearchNode* current = nullptr;
     BucketQueue::Choice chosen{};
     while (expanded < created) {
-        uint32_t cx;
-        uint32_t cy;
-        uint32_t cg;
+        uint64_t fields;
         if constexpr (FAST) {
             chosen = queue.Take();
             current = nodeAt(chosen.number);
-            const uint64_t fields = packed[chosen.number];
-            cx = PackedX(fields);
-            cy = PackedY(fields);
-            cg = PackedG(fields);
+            fields = packed[chosen.number];
         } else {
             current = TakeReferenceNode();
-            cx = current->x;
-            cy = current->y;
-            cg = current->g;
+            fields = PackNode(current->x, current->y, current->g);
         }
+        const uint32_t cx = PackedX(fields);
+        const uint32_t cy = PackedY(fields);
         // ClosedList holds room for the whole pool, so this never allocates.
         ClosedList.push_back(current);
         expanded++;
@@ -253,41 +316,50 @@ void GridSearch::ExpandWith(uint32_t startX, uint32_t startY, uint32_t goalX, ui
                 StraightLineFound = true;
             }
         }
-        if ((cx == goalX && cy == goalY) || (SIGHT && StraightLineFound)) {
+        if (static_cast<uint32_t>(fields) == goalCell || (SIGHT && StraightLineFound)) {
             outcome = SearchOutcome::FOUND;
             break;
         }
 
         // A diagonal step needs only its target cell free: the two cells beside
         // the step are not tested.
-        const uint32_t open = cx - 2 < innerColumns && cy - 2 < innerRows
-                                  ? InnerOpenNeighbours(Cells, cx, cy)
-                                  : OpenNeighbours(Cells, cx, cy, columns, rows);
+        const uint32_t at = cx * CLOSED_STRIDE + cy;
+        const uint32_t open = cx - 1 < interiorColumns && cy - 1 < interiorRows
+                                  ? FramedOpenNeighbours(closedCells_ + at)
+                                  : OpenNeighbours(closedCells_, cx, cy, columns, rows);
         for (uint32_t left = open; left != 0; left &= left - 1) {
             if (created == available) {
                 outcome = SearchOutcome::POOL_EXHAUSTED;
                 break;
             }
-            const Neighbour& n = NEIGHBOURS[__builtin_ctz(left)];
-            const uint32_t x = cx + static_cast<uint32_t>(n.dx);
-            const uint32_t y = cy + static_cast<uint32_t>(n.dy);
+            const uint32_t i = static_cast<uint32_t>(__builtin_ctz(left));
+            const uint64_t fieldsOf = fields + STEPS[i];
+            const uint32_t x = PackedX(fieldsOf);
+            const uint32_t y = PackedY(fieldsOf);
+            const uint32_t g = PackedG(fieldsOf);
+            const uint32_t a = goalDistance[x];
+            const uint32_t b = goalDistance[GRID_COLUMNS + y];
+            const uint32_t h = (a + b + 2 * (a > b ? a : b)) * weight;
             SearchNode* const node = nodeAt(created);
-            const uint32_t g = cg + n.cost;
-            const uint32_t h = Estimate(x, y, goalX, goalY, weight);
             node->x = x;
             node->y = y;
             node->g = g;
             node->h = h;
             node->f = g + h;
             node->parent = current;
+            packed[created] = fieldsOf;
             if constexpr (FAST) {
                 queue.Push(g + h, created);
-                packed[created] = PackNode(x, y, g);
             } else {
                 OpenList.push_back(node);
             }
             created++;
-            Cells[x][y] |= CELL_VISITED;
+            closedCells_[at + CLOSED_OFFSETS[i]] = CELL_VISITED;
+            // The cell's word was 0 (free, not visited, no other bit): a
+            // store, where or-ing the mark in would wait for the word.
+            if (markByStore) {
+                Cells[x][y] = CELL_VISITED;
+            }
         }
         if (outcome == SearchOutcome::POOL_EXHAUSTED) {
             break;
@@ -298,6 +370,11 @@ void GridSearch::ExpandWith(uint32_t startX, uint32_t startY, uint32_t goalX, ui
         FastOpenList.Release(queue);
         BestF = chosen.f;
         BestIndex = chosen.number;
+    }
+    if (!markByStore) {
+        for (uint32_t n = 1; n < created; n++) {
+            Cells[PackedX(packed[n])][PackedY(packed[n])] |= CELL_VISITED;
+        }
     }
     CurrentNode = current;
     SettleLists(pool, created);

@@ -16,6 +16,9 @@ constexpr uint32_t GRID_COLUMNS = 800; // a cell size of 1 gives one cell per pi
 constexpr uint32_t GRID_ROWS = 600;
 constexpr uint32_t PATH_CAPACITY = 1000;    // entries of PathPoints and FilterPoints
 constexpr uint32_t NODE_POOL_SIZE = 100000; // nodes made at construction
+// Column stride of the search's closed-cell bytes: one row more than the grid,
+// for the frame below the last active row.
+constexpr uint32_t CLOSED_STRIDE = GRID_ROWS + 1;
 
 // Flag bits of a cell word; every other bit stays 0.
 constexpr uint32_t CELL_BLOCKED = 1; // not walkable
@@ -166,8 +169,27 @@ class GridSearch {
     // expands from here, one load from an array written in creation order,
     // instead of following the pool's pointer to the node first.
     std::vector<uint64_t> packedNodes_;
+    // The current search's distances to the goal: |x - goalX| by column,
+    // then |y - goalY| by row.
+    uint32_t goalDistance_[GRID_COLUMNS + GRID_ROWS] = {};
+    // Set by ClearVisitedMarks: every word the search can reach holds no bit
+    // but the two flags, so a new node's word can be stored whole.
+    bool markByStore_ = true;
+    // The search's own copy of the cells' two flags, one byte per cell,
+    // column by column with CLOSED_STRIDE: a quarter of Cells' memory, so the
+    // neighbourhoods the loop reads stay in the nearest caches. Around the
+    // interior of the active region (columns and rows 1 to the last active
+    // one) runs a frame of closed bytes, column and row 0 and the first
+    // column and row past the region, so that a cell of the interior needs
+    // no test of the bounds: any nonzero neighbour is closed to it. The
+    // frame keeps each cell's own flags under its mark, for the bounded test
+    // of the cells outside the interior.
+    uint8_t closedCells_[(GRID_COLUMNS + 1) * CLOSED_STRIDE] = {};
 
     void ChooseBestNode();
+    // Clears the visited marks of the active region and fills closedCells_
+    // for a search in it.
+    void ClearVisitedMarks(uint32_t columns, uint32_t rows, bool startInside);
     // Every way out of FindPath: reads the counter for the search's end time
     // and records how it ended.
     void FinishSearch(SearchOutcome outcome);
