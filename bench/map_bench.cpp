@@ -12,6 +12,8 @@
 //   --benchmark_filter='LoadMap'                       the map loads only
 //   --benchmark_filter='FindPath/.*/far/cell1/'        full-pool searches at cell size 1
 //   --benchmark_filter='FindPath/maze.*/w0/straight0/filter0/'
+//   --benchmark_filter='FixedCost'                     what every search costs beyond
+//                                                      its expansions, at cell size 1
 //
 // Case names: FindPath/MAP/QUERY/cellC/wW/straightS/filterF/{fast,reference}.
 // The grid benchmark maps are read from ../shared/data/movingai beside the
@@ -169,6 +171,31 @@ void RunFindPath(benchmark::State& state, const FindPathCase& c) {
     state.counters["pool_out"] = search->Outcome == SearchOutcome::POOL_EXHAUSTED ? 1 : 0;
 }
 
+// The cost of a search that expands only its start, run right after the mid
+// query so that the grid is as far from the caches as a run of problems
+// leaves it: the part of every search's time that does not grow with it.
+void RunFixedCost(benchmark::State& state, const BenchMap& map) {
+    const Blocked& blocked = LoadedGrid(map, 1);
+    auto search = std::make_unique<GridSearch>();
+    for (uint32_t x = 0; x < GRID_COLUMNS; x++) {
+        for (uint32_t y = 0; y < GRID_ROWS; y++) {
+            search->Cells[x][y] = blocked[size_t(x) * GRID_ROWS + y] ? CELL_BLOCKED : 0;
+        }
+    }
+    const auto start = NearestFreeCell(blocked, 1, map.mid.startX, map.mid.startY);
+    const auto goal = NearestFreeCell(blocked, 1, map.mid.goalX, map.mid.goalY);
+    CellSize = 1;
+    HeuristicWeight = 1;
+    UseStraightLineCheck = SWITCH_OFF;
+    UseAdvancedFiltering = SWITCH_OFF;
+    for (auto _ : state) {
+        state.PauseTiming();
+        search->FindPath(start->first, start->second, goal->first, goal->second);
+        state.ResumeTiming();
+        search->FindPath(goal->first, goal->second, goal->first, goal->second);
+    }
+}
+
 // One LoadMap as the workbench makes it on a map switch or a cell-size change:
 // two file loads, the picture and the classification.
 void RunLoadMap(benchmark::State& state, const std::string& path, uint32_t cellSize) {
@@ -184,6 +211,9 @@ void RegisterCases() {
         if (!std::filesystem::exists(map.path)) {
             continue;
         }
+        benchmark::RegisterBenchmark(("FixedCost/" + std::string(map.name)).c_str(),
+                                     [map](benchmark::State& state) { RunFixedCost(state, map); })
+            ->Unit(benchmark::kMicrosecond);
         for (const PixelQuery& query : {map.far, map.mid}) {
             for (uint32_t cellSize : {1u, 2u, 5u, 10u}) {
                 for (uint32_t weight : {0u, 1u}) {
