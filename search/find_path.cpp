@@ -5,6 +5,11 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "globals/settings.h"
 #include "platform/perf_counter.h"
@@ -163,19 +168,60 @@ void GridSearch::FindPath(uint32_t startX, uint32_t startY, uint32_t goalX, uint
     Expand(startX, startY, goalX, goalY);
 }
 
+namespace {
+// Clears the visited marks of count words of a column, copies their blocked
+// flags into flags, and returns every bit the words hold. After most searches
+// the grid has left the nearer caches, and the pass is bound by memory; with
+// SSE2, a run of 16 words (a cache line) without a mark is only read, so that
+// it need not be written back.
+uint32_t ClearColumn(uint32_t* words, uint8_t* flags, uint32_t count) {
+    uint32_t y = 0;
+    uint32_t bits = 0;
+#if defined(__SSE2__)
+    const __m128i blocked = _mm_set1_epi32(CELL_BLOCKED);
+    const __m128i visited = _mm_set1_epi32(CELL_VISITED);
+    __m128i seen = _mm_setzero_si128();
+    for (; y + 16 <= count; y += 16) {
+        __m128i run[4];
+        for (uint32_t i = 0; i < 4; i++) {
+            run[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + y + 4 * i));
+        }
+        const __m128i any =
+            _mm_or_si128(_mm_or_si128(run[0], run[1]), _mm_or_si128(run[2], run[3]));
+        seen = _mm_or_si128(seen, any);
+        const __m128i low = _mm_packs_epi32(_mm_and_si128(run[0], blocked),
+                                            _mm_and_si128(run[1], blocked));
+        const __m128i high = _mm_packs_epi32(_mm_and_si128(run[2], blocked),
+                                             _mm_and_si128(run[3], blocked));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(flags + y), _mm_packus_epi16(low, high));
+        const __m128i marked = _mm_cmpeq_epi32(_mm_and_si128(any, visited), visited);
+        if (_mm_movemask_epi8(marked) != 0) {
+            for (uint32_t i = 0; i < 4; i++) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(words + y + 4 * i),
+                                 _mm_andnot_si128(visited, run[i]));
+            }
+        }
+    }
+    uint32_t lanes[4];
+    std::memcpy(lanes, &seen, sizeof lanes);
+    bits = lanes[0] | lanes[1] | lanes[2] | lanes[3];
+#endif
+    for (; y < count; y++) {
+        const uint32_t cell = words[y] & ~CELL_VISITED;
+        words[y] = cell;
+        flags[y] = static_cast<uint8_t>(cell & CELL_BLOCKED);
+        bits |= cell;
+    }
+    return bits;
+}
+} // namespace
+
 void GridSearch::ClearVisitedMarks(uint32_t columns, uint32_t rows, bool startInside) {
     // One pass clears the marks in Cells, copies the blocked flags into
     // closedCells_, and gathers every bit the words hold.
     uint32_t bits = 0;
     for (uint32_t x = 0; x < columns; x++) {
-        uint32_t* const cells = Cells[x];
-        uint8_t* const closed = closedCells_ + x * CLOSED_STRIDE;
-        for (uint32_t y = 0; y < rows; y++) {
-            const uint32_t cell = cells[y] & ~CELL_VISITED;
-            cells[y] = cell;
-            closed[y] = static_cast<uint8_t>(cell & CELL_BLOCKED);
-            bits |= cell;
-        }
+        bits |= ClearColumn(Cells[x], closedCells_ + x * CLOSED_STRIDE, rows);
     }
     // The loop's counters end as the loop over the region leaves them.
     LoopI = columns;
