@@ -189,10 +189,10 @@ uint32_t ClearColumn(uint32_t* words, uint8_t* flags, uint32_t count) {
         const __m128i any =
             _mm_or_si128(_mm_or_si128(run[0], run[1]), _mm_or_si128(run[2], run[3]));
         seen = _mm_or_si128(seen, any);
-        const __m128i low = _mm_packs_epi32(_mm_and_si128(run[0], blocked),
-                                            _mm_and_si128(run[1], blocked));
-        const __m128i high = _mm_packs_epi32(_mm_and_si128(run[2], blocked),
-                                             _mm_and_si128(run[3], blocked));
+        const __m128i low =
+            _mm_packs_epi32(_mm_and_si128(run[0], blocked), _mm_and_si128(run[1], blocked));
+        const __m128i high =
+            _mm_packs_epi32(_mm_and_si128(run[2], blocked), _mm_and_si128(run[3], blocked));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(flags + y), _mm_packus_epi16(low, high));
         const __m128i marked = _mm_cmpeq_epi32(_mm_and_si128(any, visited), visited);
         if (_mm_movemask_epi8(marked) != 0) {
