@@ -172,8 +172,8 @@ namespace {
 // Clears the visited marks of count words of a column, copies their blocked
 // flags into flags, and returns every bit the words hold. After most searches
 // the grid has left the nearer caches, and the pass is bound by memory; with
-// SSE2, a run of 16 words (a cache line) without a mark is only read, so that
-// it need not be written back.
+// SSE2, a run of 16 words (a cache line's worth) without a mark is only read,
+// so that it need not be written back.
 uint32_t ClearColumn(uint32_t* words, uint8_t* flags, uint32_t count) {
     uint32_t y = 0;
     uint32_t bits = 0;
