@@ -12,7 +12,8 @@
 #include "globals/settings.h"
 #include "render/render.h"
 #include "render/text_font.h"
-#include "search/grid_search.h"
+#include "render/map_picture.h"
+#include "render/workbench_search.h"
 
 void ReloadMap(MapChange change) {
     DrawCalculatingFrame();
@@ -35,7 +36,7 @@ void ReloadMap(MapChange change) {
         MapFileName += std::to_string(MapIndex);
         MapFileName += MAP_FILE_SUFFIX;
     }
-    Search.LoadMap(MapFileName);
+    LoadMap(MapFileName);
 }
 
 namespace {

@@ -8,7 +8,8 @@
 #include "platform/gdi.h"
 #include "platform/message_text.h"
 #include "render/render.h"
-#include "search/grid_search.h"
+#include "render/map_picture.h"
+#include "render/workbench_search.h"
 
 bool InspectMapFile(const std::string& fileName, MapFileFacts& facts, std::string& reason) {
     facts = MapFileFacts{};
@@ -60,7 +61,7 @@ bool OpenMapFile(const std::string& fileName, bool useGridCellSize) {
     if (useGridCellSize && facts.gridCellSize > 0) {
         CellSize = facts.gridCellSize;
     }
-    Search.LoadMap(MapFileName);
+    LoadMap(MapFileName);
     const std::string cut = CutNotice(fileName, facts);
     if (!cut.empty()) {
         std::fprintf(stderr, "brassel: %s\n", cut.c_str());

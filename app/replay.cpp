@@ -4,6 +4,7 @@
 
 #include "globals/platform_objects.h"
 #include "render/render.h"
+#include "render/workbench_search.h"
 #include "search/expansion_trace.h"
 #include "search/replay_state.h"
 
@@ -28,7 +29,7 @@ uint32_t ReplayBegin() {
     if (replay->trace.steps.empty() || D3DDevice == nullptr) {
         return 0;
     }
-    replay->state = std::make_unique<ReplayState>(replay->trace);
+    replay->state = std::make_unique<ReplayState>(Search, replay->trace);
     Current() = std::move(replay);
     return static_cast<uint32_t>(Current()->trace.steps.size());
 }

@@ -11,7 +11,8 @@
 #include "platform/perf_counter.h"
 #include "render/render.h"
 #include "render/text_font.h"
-#include "search/grid_search.h"
+#include "render/map_picture.h"
+#include "render/workbench_search.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ uint32_t FirstCellSize = 0;
 } // namespace
 
 void ShutDown() {
-    Search.ReleaseMap();
+    ReleaseMap();
     if (OverlayFont != nullptr) {
         OverlayFont->ReleaseDeviceObjects();
         delete OverlayFont;
@@ -153,7 +154,7 @@ int WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
     CounterFrequency = frequency.QuadPart;
     if (FirstMapFile == FIRST_MAP) {
         MapFileName = FirstMapFile;
-        Search.LoadMap(MapFileName);
+        LoadMap(MapFileName);
     } else {
         // Another first map is opened as a dropped file is.
         if (FirstCellSize != 0) {

@@ -1,6 +1,10 @@
 # The program is built in layers, each one folder and one target:
 #
-#   app -> render -> search -> globals -> platform
+#   app -> render -> search  -> platform
+#                 -> globals -> platform
+#
+# The search engine sees no global: the workbench's settings become its
+# queries in render/.
 #
 # Headers are included by folder ("search/grid_search.h"), but there is no
 # include root that holds every folder. Each layer gets a root of its own in

@@ -12,9 +12,9 @@
 
 #include "globals/platform_objects.h"
 #include "globals/settings.h"
+#include "render/map_picture.h"
 #include "render/text_font.h"
-#include "search/grid_search.h"
-#include "search/map_loader.h"
+#include "render/workbench_search.h"
 
 namespace {
 
@@ -135,7 +135,7 @@ void DrawGridLayers() {
     PointBatch batch;
     for (uint32_t i = 0; i < columns; i++) {
         for (uint32_t j = 0; j < rows; j++) {
-            const uint32_t cell = Search.Cells[i][j];
+            const uint32_t cell = Search.Cell(i, j);
             if (cell & CELL_BLOCKED) {
                 continue;
             }
@@ -164,7 +164,7 @@ float PixelOf(uint32_t cellCoordinate) {
 // at the start side. Only the later entry is tested for the end of the list,
 // so a first entry in column 0 (a goal in column 0) still starts a segment.
 void DrawPathSegments() {
-    const PathPoint* points = Search.PathPoints;
+    const std::vector<PathPoint>& points = Search.PathPoints;
     for (uint32_t i = 0; !EndsList(points, i + 1); i++) {
         DrawLine(PixelOf(points[i].x), PixelOf(points[i].y), SEGMENT_GOAL_SIDE_COLOUR,
                  PixelOf(points[i + 1].x), PixelOf(points[i + 1].y), SEGMENT_START_SIDE_COLOUR);
@@ -173,7 +173,7 @@ void DrawPathSegments() {
 
 // A diagonal cross of nine green pixels on every path point.
 void DrawWaypointMarks() {
-    const PathPoint* points = Search.PathPoints;
+    const std::vector<PathPoint>& points = Search.PathPoints;
     for (uint32_t i = 0; !EndsList(points, i); i++) {
         const float x = PixelOf(points[i].x);
         const float y = PixelOf(points[i].y);
@@ -227,7 +227,7 @@ void Render() {
     // 3. The search, from the picked point to the mouse, in cells.
     const uint32_t startX = static_cast<uint32_t>(static_cast<int32_t>(StartPointX)) / CellSize;
     const uint32_t startY = static_cast<uint32_t>(static_cast<int32_t>(StartPointY)) / CellSize;
-    Search.FindPath(startX, startY, MouseX / CellSize, MouseY / CellSize);
+    FindPathWithSettings(startX, startY, MouseX / CellSize, MouseY / CellSize);
 
     DrawFrame();
 }

@@ -4,7 +4,7 @@
 // a search that fills the pool.
 //
 // The bucket queue gives the same node at constant cost. f is a whole number
-// below OPEN_BUCKETS, so every value of f has its own queue of nodes, linked in
+// below the number of buckets, so every value of f has its own queue of nodes, linked in
 // the order they were created; the front of the queue of the least f is the
 // node the rule chooses, ties on f included. leastF_ never exceeds the least f
 // in the queue, so the search for the first non-empty queue starts there. A
@@ -17,10 +17,21 @@
 
 #include "platform/huge_pages.h"
 
-BucketQueue::BucketQueue(uint32_t poolSize) {
-    nextInBucket_.resize(poolSize);
-    bucketFirst_.assign(OPEN_BUCKETS, NO_NODE);
-    bucketLast_.resize(OPEN_BUCKETS);
+// More buckets than this would cost more memory than the scan they save.
+constexpr uint64_t MAX_BUCKETS = uint64_t(1) << 26;
+
+void BucketQueue::Reserve(uint32_t poolSize, uint64_t fRange) {
+    Clear();
+    if (nextInBucket_.size() < poolSize) {
+        nextInBucket_.resize(poolSize);
+    }
+    const uint64_t wanted = fRange < OPEN_BUCKETS ? OPEN_BUCKETS : fRange;
+    const uint32_t buckets = static_cast<uint32_t>(wanted < MAX_BUCKETS ? wanted : MAX_BUCKETS);
+    if (buckets > buckets_) {
+        bucketFirst_.resize(buckets, NO_NODE);
+        bucketLast_.resize(buckets);
+        buckets_ = buckets;
+    }
 }
 
 void BucketQueue::AdviseHugePages() const {
@@ -31,8 +42,8 @@ void BucketQueue::AdviseHugePages() const {
 
 void BucketQueue::Begin(uint64_t largestF) {
     Clear();
-    active_ = !Disabled && largestF < OPEN_BUCKETS;
-    leastF_ = OPEN_BUCKETS;
+    active_ = !Disabled && largestF < buckets_;
+    leastF_ = buckets_;
 }
 
 void BucketQueue::Clear() {

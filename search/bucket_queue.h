@@ -6,17 +6,19 @@
 #include <cstdint>
 #include <vector>
 
-// Buckets, one per value of f: room for f up to 4 * NODE_POOL_SIZE (the
-// deepest chain of diagonal steps) plus the largest estimate on the grid at
-// weight 41.
+// Buckets, one per value of f, at least: for the workbench's pool, room for f
+// up to 4 * 100,000 (the deepest chain of diagonal steps) plus the largest
+// estimate on its grid at weight 41. Larger pools and grids get more.
 constexpr uint32_t OPEN_BUCKETS = 1u << 19;
 // No node, in the queue's links.
 constexpr uint32_t NO_NODE = 0xFFFFFFFFu;
 
 class BucketQueue {
   public:
-    // Room for every node of a pool of poolSize.
-    explicit BucketQueue(uint32_t poolSize);
+    BucketQueue() = default;
+    // Room for every node of a pool of poolSize, and buckets for every f
+    // below fRange (at least OPEN_BUCKETS). Only between searches.
+    void Reserve(uint32_t poolSize, uint64_t fRange);
 
     // True: searches use the plain rule, kept as the reference for tests and
     // benchmarks (OpenList in creation order, scanned from the front for the
@@ -70,6 +72,7 @@ class BucketQueue {
 
   private:
     bool active_ = false;
+    uint32_t buckets_ = 0;
     std::vector<uint32_t> nextInBucket_;
     std::vector<uint32_t> bucketFirst_;
     std::vector<uint32_t> bucketLast_;

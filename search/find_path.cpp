@@ -11,7 +11,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "globals/settings.h"
 #include "platform/perf_counter.h"
 #include "search/goal_in_sight.h"
 #include "search/grid_search.h"
@@ -24,7 +23,7 @@ int32_t GridSearch::Heuristic(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     // m diagonal and s straight steps: the cheapest obstacle-free route, times the weight.
     uint32_t estimate =
         (STRAIGHT_COST * static_cast<uint32_t>(s) + DIAGONAL_COST * static_cast<uint32_t>(m)) *
-        HeuristicWeight;
+        Options.weight;
     return static_cast<int32_t>(estimate);
 }
 
@@ -71,8 +70,8 @@ constexpr Neighbour NEIGHBOURS[8] = {
 // without a branch each and the caller walks the bits that are set; the cells
 // are distinct, so making a node for one does not change the others' bits.
 // The flags are read from the search's closed-cell bytes (closedCells_).
-uint32_t OpenNeighbours(const uint8_t* closed, uint32_t x, uint32_t y, uint32_t columns,
-                        uint32_t rows) {
+uint32_t OpenNeighbours(const uint8_t* closed, uint32_t stride, uint32_t x, uint32_t y,
+                        uint32_t columns, uint32_t rows) {
     const bool right = x + 1 < columns;
     const bool left = x >= 2;
     const bool down = y + 1 < rows;
@@ -86,29 +85,34 @@ uint32_t OpenNeighbours(const uint8_t* closed, uint32_t x, uint32_t y, uint32_t 
         const uint32_t nx = inside[i] ? x + static_cast<uint32_t>(NEIGHBOURS[i].dx) : x;
         const uint32_t ny = inside[i] ? y + static_cast<uint32_t>(NEIGHBOURS[i].dy) : y;
         const uint32_t free =
-            (closed[nx * CLOSED_STRIDE + ny] & (CELL_BLOCKED | CELL_VISITED)) == 0;
+            (closed[size_t(nx) * stride + ny] & (CELL_BLOCKED | CELL_VISITED)) == 0;
         bits |= (free & static_cast<uint32_t>(inside[i])) << i;
     }
     return bits;
 }
-// The closed-cell bytes' offsets of the eight neighbours, in NEIGHBOURS order.
-constexpr int32_t CLOSED_OFFSETS[8] = {static_cast<int32_t>(CLOSED_STRIDE) - 1,
-                                       static_cast<int32_t>(CLOSED_STRIDE) + 1,
-                                       -static_cast<int32_t>(CLOSED_STRIDE) + 1,
-                                       -static_cast<int32_t>(CLOSED_STRIDE) - 1,
-                                       -1,
-                                       static_cast<int32_t>(CLOSED_STRIDE),
-                                       1,
-                                       -static_cast<int32_t>(CLOSED_STRIDE)};
+// The closed-cell bytes' offsets of the eight neighbours, in NEIGHBOURS order,
+// for a column stride.
+struct ClosedOffsets {
+    std::ptrdiff_t of[8];
+    explicit ClosedOffsets(uint32_t stride) {
+        const std::ptrdiff_t s = static_cast<std::ptrdiff_t>(stride);
+        const std::ptrdiff_t offsets[8] = {s - 1, s + 1, -s + 1, -s - 1, -1, s, 1, -s};
+        for (uint32_t i = 0; i < 8; i++) {
+            of[i] = offsets[i];
+        }
+    }
+};
 // OpenNeighbours for a cell of the active region's interior, from the
 // closed-cell bytes: the frame stands for the bounds.
-inline uint32_t FramedOpenNeighbours(const uint8_t* cell) {
+inline uint32_t FramedOpenNeighbours(const uint8_t* cell, const ClosedOffsets& offsets) {
     uint32_t bits = 0;
     for (uint32_t i = 0; i < 8; i++) {
-        bits |= static_cast<uint32_t>(cell[CLOSED_OFFSETS[i]] == 0) << i;
+        bits |= static_cast<uint32_t>(cell[offsets.of[i]] == 0) << i;
     }
     return bits;
 }
+// The bit that marks the frame's bytes in closedCells_, beside the two flags.
+constexpr uint8_t FRAME_BIT = 4;
 
 // A node's x, y and g in one word, and back.
 inline uint64_t PackNode(uint32_t x, uint32_t y, uint32_t g) {
@@ -135,37 +139,52 @@ constexpr uint64_t STEPS[8] = {Step(NEIGHBOURS[0]), Step(NEIGHBOURS[1]), Step(NE
 
 } // namespace
 
+const SearchResult& GridSearch::FindPath(const SearchQuery& query) {
+    Options = query.options;
+    FindPath(query.startX, query.startY, query.goalX, query.goalY);
+    return Result;
+}
+
 void GridSearch::FindPath(uint32_t startX, uint32_t startY, uint32_t goalX, uint32_t goalY) {
     LARGE_INTEGER count;
     QueryPerformanceCounter(&count);
-    SearchStartCount = count.QuadPart;
+    Result = SearchResult{};
+    Result.startCount = count.QuadPart;
 
-    // A cell outside the grid's storage is refused like a blocked cell.
-    bool outside = startX >= GRID_COLUMNS || startY >= GRID_ROWS || goalX >= GRID_COLUMNS ||
-                   goalY >= GRID_ROWS;
-    if (outside || (Cells[startX][startY] & CELL_BLOCKED) != 0 ||
-        (Cells[goalX][goalY] & CELL_BLOCKED) != 0) {
+    // A cell outside the grid is refused like a blocked cell.
+    bool outside = startX >= columns_ || startY >= rows_ || goalX >= columns_ || goalY >= rows_;
+    if (outside || IsBlocked(startX, startY) || IsBlocked(goalX, goalY)) {
         QueryPerformanceCounter(&count);
-        SearchStartCount = count.QuadPart;
+        Result.startCount = count.QuadPart;
         FinishSearch(SearchOutcome::REFUSED);
         return;
     }
 
-    const uint32_t columns = ActiveColumns(CellSize);
-    const uint32_t rows = ActiveRows(CellSize);
-    ClearVisitedMarks(columns, rows, startX < columns && startY < rows);
-
-    RecycleNodes();
-    BeginOpenList(goalX, goalY);
-    if (UseStraightLineCheck == SWITCH_ON) {
-        Sight.Forget();
+    const uint64_t cells = uint64_t(columns_) * rows_;
+    for (;;) {
+        ClearVisitedMarks(regionColumns_, regionRows_);
+        FrameRegion(regionColumns_, regionRows_);
+        RecycleNodes();
+        BeginOpenList(goalX, goalY);
+        if (Options.straightLineCheck) {
+            Sight.Forget();
+        }
+        // The pool is full after recycling, unless a caller keeps nodes out of it.
+        if (FreeList.empty()) {
+            lastCreated_ = 0;
+            FinishSearch(SearchOutcome::POOL_EXHAUSTED);
+            return;
+        }
+        Expand(startX, startY, goalX, goalY);
+        // A growing pool that ran out doubles, and the search runs again:
+        // the same search, so the same result as with the larger pool at once.
+        if (!grows_ || Outcome != SearchOutcome::POOL_EXHAUSTED || capacity_ >= cells) {
+            return;
+        }
+        RecycleNodes();
+        const uint64_t doubled = uint64_t(capacity_) * 2;
+        ReservePool(static_cast<uint32_t>(doubled < cells ? doubled : cells));
     }
-    // The pool is full after recycling, unless a caller keeps nodes out of it.
-    if (FreeList.empty()) {
-        FinishSearch(SearchOutcome::POOL_EXHAUSTED);
-        return;
-    }
-    Expand(startX, startY, goalX, goalY);
 }
 
 namespace {
@@ -216,48 +235,69 @@ uint32_t ClearColumn(uint32_t* words, uint8_t* flags, uint32_t count) {
 }
 } // namespace
 
-void GridSearch::ClearVisitedMarks(uint32_t columns, uint32_t rows, bool startInside) {
-    // One pass clears the marks in Cells, copies the blocked flags into
-    // closedCells_, and gathers every bit the words hold.
-    uint32_t bits = 0;
-    for (uint32_t x = 0; x < columns; x++) {
-        bits |= ClearColumn(Cells[x], closedCells_ + x * CLOSED_STRIDE, rows);
+void GridSearch::ClearVisitedMarks(uint32_t columns, uint32_t rows) {
+    // The marks of the last search alone, when nothing else can have marked a
+    // cell since and they are few: a search costs what it touched, not a
+    // pass over the grid. Marks outside the region stay, as a pass over the
+    // region would leave them.
+    const uint64_t regionCells = uint64_t(columns) * rows;
+    if (!marksUnknown_ && uint64_t(lastCreated_) * 8 <= regionCells) {
+        for (uint32_t n = 0; n < lastCreated_; n++) {
+            const uint32_t x = PackedX(packedNodes_[n]);
+            const uint32_t y = PackedY(packedNodes_[n]);
+            if (x < columns && y < rows) {
+                Cells[size_t(x) * rows_ + y] &= ~CELL_VISITED;
+                closedCells_[size_t(x) * closedStride_ + y] &= static_cast<uint8_t>(~CELL_VISITED);
+            }
+        }
+    } else {
+        // One pass clears the marks in Cells, copies the blocked flags into
+        // closedCells_, and gathers every bit the words hold; it wipes the
+        // frame's bits in the region, so the frame is drawn again.
+        uint32_t bits = 0;
+        for (uint32_t x = 0; x < columns; x++) {
+            bits |= ClearColumn(Cells.data() + size_t(x) * rows_,
+                                closedCells_.data() + size_t(x) * closedStride_, rows);
+        }
+        const bool whole = columns == columns_ && rows == rows_;
+        const bool other = (bits & ~(CELL_BLOCKED | CELL_VISITED)) != 0;
+        otherBits_ = whole ? other : otherBits_ || other;
+        marksUnknown_ = false;
+        frameDrawn_ = false;
     }
     // The loop's counters end as the loop over the region leaves them.
     LoopI = columns;
     if (columns > 0) {
         LoopJ = rows;
     }
+}
 
-    // The frame keeps the cell's own bits under its mark, for the test of
-    // cells outside the interior, which reads only those.
-    constexpr uint8_t FRAME = 4;
-    const auto own = [this](uint32_t x, uint32_t y) {
-        return x < GRID_COLUMNS && y < GRID_ROWS
-                   ? static_cast<uint8_t>(Cells[x][y] & (CELL_BLOCKED | CELL_VISITED))
-                   : uint8_t{0};
-    };
-    if (!startInside) {
-        // A start past the active region walks cells outside it, with the
-        // marks earlier searches left there.
-        for (uint32_t x = 0; x < GRID_COLUMNS; x++) {
-            for (uint32_t y = x < columns ? rows : 0; y < GRID_ROWS; y++) {
-                closedCells_[x * CLOSED_STRIDE + y] = own(x, y);
-                bits |= Cells[x][y];
-            }
+void GridSearch::FrameRegion(uint32_t columns, uint32_t rows) {
+    if (frameDrawn_ && columns == framedColumns_ && rows == framedRows_) {
+        return;
+    }
+    // The frame: column and row 0 of the region, and the first column and
+    // row past it. Its bytes keep the cells' own flags beside FRAME_BIT,
+    // for the bounded test of the cells outside the interior.
+    const auto mark = [this](uint32_t frameColumns, uint32_t frameRows, bool on) {
+        const auto set = [&](uint32_t x, uint32_t y) {
+            uint8_t& byte = closedCells_[size_t(x) * closedStride_ + y];
+            byte = on ? byte | FRAME_BIT : byte & static_cast<uint8_t>(~FRAME_BIT);
+        };
+        for (uint32_t x = 0; x < frameColumns; x++) {
+            set(x, 0);
+            set(x, frameRows);
         }
-    }
-    // A word with a bit besides the two flags (none of the program's own)
-    // keeps it: the search then ors its marks in.
-    markByStore_ = (bits & ~(CELL_BLOCKED | CELL_VISITED)) == 0;
-    for (uint32_t x = 0; x < columns; x++) {
-        closedCells_[x * CLOSED_STRIDE] |= FRAME;
-        closedCells_[x * CLOSED_STRIDE + rows] = FRAME | own(x, rows);
-    }
-    for (uint32_t y = 0; y <= rows; y++) {
-        closedCells_[y] |= FRAME;
-        closedCells_[columns * CLOSED_STRIDE + y] = FRAME | own(columns, y);
-    }
+        for (uint32_t y = 0; y <= frameRows; y++) {
+            set(0, y);
+            set(frameColumns, y);
+        }
+    };
+    mark(framedColumns_, framedRows_, false);
+    mark(columns, rows, true);
+    framedColumns_ = columns;
+    framedRows_ = rows;
+    frameDrawn_ = true;
 }
 
 SearchNode* GridSearch::TakeReferenceNode() {
@@ -268,7 +308,7 @@ SearchNode* GridSearch::TakeReferenceNode() {
 }
 
 void GridSearch::Expand(uint32_t startX, uint32_t startY, uint32_t goalX, uint32_t goalY) {
-    const bool sight = UseStraightLineCheck == SWITCH_ON;
+    const bool sight = Options.straightLineCheck;
     if (FastOpenList.Active()) {
         sight ? ExpandWith<true, true>(startX, startY, goalX, goalY)
               : ExpandWith<true, false>(startX, startY, goalX, goalY);
@@ -286,27 +326,33 @@ void GridSearch::ExpandWith(uint32_t startX, uint32_t startY, uint32_t goalX, ui
     SearchNode* const* const pool = FreeList.data() + FreeList.size();
     const auto nodeAt = [pool](uint32_t n) { return pool[-1 - static_cast<std::ptrdiff_t>(n)]; };
     const uint32_t available = static_cast<uint32_t>(FreeList.size());
-    const uint32_t columns = ActiveColumns(CellSize);
-    const uint32_t rows = ActiveRows(CellSize);
+    const uint32_t columns = regionColumns_;
+    const uint32_t rows = regionRows_;
     // The interior of the active region, columns and rows 1 to columns - 1
     // and rows - 1, tested as x - 1 < interiorColumns: its cells have the
     // frame of closedCells_ for their bounds.
     const uint32_t interiorColumns = columns >= 1 ? columns - 1 : 0;
     const uint32_t interiorRows = rows >= 1 ? rows - 1 : 0;
-    const uint32_t weight = HeuristicWeight;
-    const bool markByStore = markByStore_;
+    const uint32_t weight = Options.weight;
+    const bool markByStore = !otherBits_;
+    const uint32_t stride = closedStride_;
+    const ClosedOffsets offsets(stride);
+    uint8_t* const closed = closedCells_.data();
+    uint32_t* const cells = Cells.data();
+    const size_t cellStride = rows_;
     BucketQueue::Cursor queue{};
     const uint32_t goalCell = static_cast<uint32_t>(PackNode(goalX, goalY, 0));
     // |x - goalX| by column, then |y - goalY| by row: the estimate of a cell
     // is (a + b + 2 max(a, b)) times the weight, which is Heuristic's 3 per
     // straight and 4 per diagonal step, without the four differences and
     // the weight's load for every node.
-    uint32_t* const goalDistance = goalDistance_;
-    for (uint32_t x = 0; x < GRID_COLUMNS; x++) {
+    uint32_t* const goalDistance = goalDistance_.data();
+    uint32_t* const rowDistance = goalDistance + columns_;
+    for (uint32_t x = 0; x < columns_; x++) {
         goalDistance[x] = x > goalX ? x - goalX : goalX - x;
     }
-    for (uint32_t y = 0; y < GRID_ROWS; y++) {
-        goalDistance[GRID_COLUMNS + y] = y > goalY ? y - goalY : goalY - y;
+    for (uint32_t y = 0; y < rows_; y++) {
+        rowDistance[y] = y > goalY ? y - goalY : goalY - y;
     }
     uint64_t* const packed = packedNodes_.data();
     if constexpr (FAST) {
@@ -329,8 +375,9 @@ void GridSearch::ExpandWith(uint32_t startX, uint32_t startY, uint32_t goalX, ui
     } else {
         OpenList.push_back(start);
     }
-    closedCells_[startX * CLOSED_STRIDE + startY] = CELL_VISITED;
-    Cells[startX][startY] |= CELL_VISITED;
+    // The start may lie on the frame, whose bit stays.
+    closed[size_t(startX) * stride + startY] |= CELL_VISITED;
+    cells[size_t(startX) * cellStride + startY] |= CELL_VISITED;
     uint32_t created = 1;
     uint32_t expanded = 0;
 
@@ -369,10 +416,10 @@ void GridSearch::ExpandWith(uint32_t startX, uint32_t startY, uint32_t goalX, ui
 
         // A diagonal step needs only its target cell free: the two cells beside
         // the step are not tested.
-        const uint32_t at = cx * CLOSED_STRIDE + cy;
+        const size_t at = size_t(cx) * stride + cy;
         const uint32_t open = cx - 1 < interiorColumns && cy - 1 < interiorRows
-                                  ? FramedOpenNeighbours(closedCells_ + at)
-                                  : OpenNeighbours(closedCells_, cx, cy, columns, rows);
+                                  ? FramedOpenNeighbours(closed + at, offsets)
+                                  : OpenNeighbours(closed, stride, cx, cy, columns, rows);
         for (uint32_t left = open; left != 0; left &= left - 1) {
             if (created == available) {
                 outcome = SearchOutcome::POOL_EXHAUSTED;
@@ -384,7 +431,7 @@ void GridSearch::ExpandWith(uint32_t startX, uint32_t startY, uint32_t goalX, ui
             const uint32_t y = PackedY(fieldsOf);
             const uint32_t g = PackedG(fieldsOf);
             const uint32_t a = goalDistance[x];
-            const uint32_t b = goalDistance[GRID_COLUMNS + y];
+            const uint32_t b = rowDistance[y];
             const uint32_t h = (a + b + 2 * (a > b ? a : b)) * weight;
             SearchNode* const node = nodeAt(created);
             node->x = x;
@@ -400,11 +447,13 @@ void GridSearch::ExpandWith(uint32_t startX, uint32_t startY, uint32_t goalX, ui
                 OpenList.push_back(node);
             }
             created++;
-            closedCells_[at + CLOSED_OFFSETS[i]] = CELL_VISITED;
+            // A start past the region can reach the frame past it, whose
+            // bit stays; the byte was read just now.
+            closed[static_cast<std::ptrdiff_t>(at) + offsets.of[i]] |= CELL_VISITED;
             // The cell's word was 0 (free, not visited, no other bit): a
             // store, where or-ing the mark in would wait for the word.
             if (markByStore) {
-                Cells[x][y] = CELL_VISITED;
+                cells[size_t(x) * cellStride + y] = CELL_VISITED;
             }
         }
         if (outcome == SearchOutcome::POOL_EXHAUSTED) {
@@ -419,10 +468,13 @@ void GridSearch::ExpandWith(uint32_t startX, uint32_t startY, uint32_t goalX, ui
     }
     if (!markByStore) {
         for (uint32_t n = 1; n < created; n++) {
-            Cells[PackedX(packed[n])][PackedY(packed[n])] |= CELL_VISITED;
+            cells[size_t(PackedX(packed[n])) * cellStride + PackedY(packed[n])] |= CELL_VISITED;
         }
     }
     CurrentNode = current;
+    lastCreated_ = created;
+    Result.expanded = expanded;
+    Result.generated = created;
     SettleLists(pool, created);
     if (outcome == SearchOutcome::FOUND) {
         ExtractPath(goalX, goalY);
@@ -444,6 +496,16 @@ void GridSearch::SettleLists(SearchNode* const* pool, uint32_t created) {
 void GridSearch::FinishSearch(SearchOutcome outcome) {
     LARGE_INTEGER count;
     QueryPerformanceCounter(&count);
-    SearchEndCount = count.QuadPart;
+    Result.endCount = count.QuadPart;
+    Result.status = outcome;
     Outcome = outcome;
+    if (outcome == SearchOutcome::FOUND) {
+        MeasureFoundPath();
+    }
+}
+
+void GridSearch::MeasureFoundPath() {
+    const PathMeasure measure = MeasurePathPoints(PathPoints);
+    Result.cost = measure.cost;
+    Result.length = measure.length;
 }

@@ -58,14 +58,14 @@ inline NearSamples NearestSamples(int32_t x, int32_t y, int32_t u, int32_t v, ui
 // (x, y) to the goal cut into n intervals, as an entry of the sight memory, or
 // NO_BLOCKER. Only the samples before the goal's own whose cell ExactCell
 // settles are tested, so NO_BLOCKER proves nothing.
-inline uint32_t ExactBlockedSampleNear(const uint32_t (*cells)[GRID_ROWS], uint32_t x, uint32_t y,
+inline uint32_t ExactBlockedSampleNear(const GridSearch& search, uint32_t x, uint32_t y,
                                        uint32_t goalX, uint32_t goalY, uint32_t n,
                                        NearSamples near) {
     const auto blockedCell = [&](uint32_t k) {
         uint32_t cellX;
         uint32_t cellY;
         if (k < n && ExactCell(x, goalX, n, k, cellX) && ExactCell(y, goalY, n, k, cellY) &&
-            (cells[cellX][cellY] & CELL_BLOCKED) != 0) {
+            search.IsBlocked(cellX, cellY)) {
             return SightMemory::Pack(cellX, cellY);
         }
         return NO_BLOCKER;
@@ -79,7 +79,12 @@ inline bool GridSearch::GoalInSight(int32_t x, int32_t y, int32_t goalX, int32_t
     const int32_t u = x - goalX;
     const int32_t v = y - goalY;
     if (u == 0 && v == 0) {
-        return (Cells[x][y] & CELL_BLOCKED) == 0;
+        return !IsBlocked(static_cast<uint32_t>(x), static_cast<uint32_t>(y));
+    }
+    // The integer shortcuts below hold for the workbench's grid; a larger one
+    // walks every ray plainly.
+    if (!workbenchSized_) {
+        return WalkLineOfSight(x, y, goalX, goalY);
     }
     // The cell remembered for this direction: rays that close together
     // mostly meet the same obstacle, and mostly the very cell remembered.
@@ -89,7 +94,7 @@ inline bool GridSearch::GoalInSight(int32_t x, int32_t y, int32_t goalX, int32_t
         if (near.centre != OUTSIDE_SEGMENT) {
             const uint32_t n = static_cast<uint32_t>(std::abs(u) + std::abs(v));
             const uint32_t cell = ExactBlockedSampleNear(
-                Cells, static_cast<uint32_t>(x), static_cast<uint32_t>(y),
+                *this, static_cast<uint32_t>(x), static_cast<uint32_t>(y),
                 static_cast<uint32_t>(goalX), static_cast<uint32_t>(goalY), n, near);
             if (cell != NO_BLOCKER) {
                 Sight.Replace(blocker, cell);

@@ -67,7 +67,7 @@ static inline uint32_t SampleCell(const Segment& s, std::ptrdiff_t k) {
 }
 
 static inline bool CellBlocked(const GridSearch& search, uint32_t cell) {
-    return (search.Cells[cell >> 16][cell & 0xFFFF] & CELL_BLOCKED) != 0;
+    return search.IsBlocked(cell >> 16, cell & 0xFFFF);
 }
 
 // Some blocked sample of the segment, or NO_SAMPLE. The samples nearest the
@@ -103,7 +103,10 @@ bool GridSearch::LineOfSight(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     // One sample when both cells are the same: the first cell itself. Taking it
     // here keeps the step from dividing by zero.
     if (dx + dy == 0) {
-        return (Cells[x1][y1] & CELL_BLOCKED) == 0;
+        return !IsBlocked(static_cast<uint32_t>(x1), static_cast<uint32_t>(y1));
+    }
+    if (!workbenchSized_) {
+        return WalkLineOfSight(x1, y1, x2, y2);
     }
     const Segment s = MakeSegment(x1, y1, x2, y2, static_cast<uint32_t>(dx + dy));
     return FindBlockedSample(*this, s) == NO_SAMPLE;
@@ -156,4 +159,25 @@ bool GridSearch::GoalInSightByWalk(int32_t x, int32_t y, int32_t goalX, int32_t 
     }
     Sight.Remember(blocker, SampleCell(s, k));
     return false;
+}
+
+bool GridSearch::WalkLineOfSight(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const {
+    // The samples in order, the parameter accumulated as it goes: the float
+    // sequence the tables hold, for segments of any length on any grid.
+    const uint32_t n = static_cast<uint32_t>(std::abs(x1 - x2) + std::abs(y1 - y2));
+    if (n == 0) {
+        return !IsBlocked(static_cast<uint32_t>(x1), static_cast<uint32_t>(y1));
+    }
+    const float step = 1.0f / static_cast<float>(n);
+    const float ax = static_cast<float>(x1);
+    const float bx = static_cast<float>(x2);
+    const float ay = static_cast<float>(y1);
+    const float by = static_cast<float>(y2);
+    for (float t = 0.0f; t <= 1.0f; t = t + step) {
+        if (IsBlocked(static_cast<uint32_t>(WalkCell(t, ax, bx)),
+                      static_cast<uint32_t>(WalkCell(t, ay, by)))) {
+            return false;
+        }
+    }
+    return true;
 }

@@ -1,21 +1,14 @@
-// Map loading: a map bitmap becomes the occupancy grid at the current cell
-// size, each cell classified by its top-left pixel alone (only exact black is
-// free ground), and the map picture is made for the frame.
-
-#include "search/map_loader.h"
+// Map loading: a map bitmap becomes the occupancy grid at a cell size, each
+// cell classified by its top-left pixel alone (only exact black is free
+// ground). The bitmap stays selected into MapDC for whoever makes the map's
+// picture from the same decode.
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-#include "globals/platform_objects.h"
-#include "globals/settings.h"
 #include "platform/gdi.h"
 #include "search/grid_search.h"
-#include "search/map_surface.h"
-
-IDirect3DSurface8* MapSurface = nullptr;
-RECT MapCopyRect = {};
 
 namespace {
 
@@ -49,21 +42,18 @@ void GridSearch::ReleaseMap() {
         DeleteObject(MapBitmap);
         MapBitmap = nullptr;
     }
-    if (MapSurface != nullptr) {
-        MapSurface->Release();
-        MapSurface = nullptr;
-    }
 }
 
-void GridSearch::LoadMap(std::string fileName) {
+void GridSearch::LoadMap(std::string fileName, uint32_t cellSize) {
     std::string reason;
-    if (!LoadMapQuietly(fileName, reason)) {
+    if (!LoadMapQuietly(fileName, cellSize, reason)) {
         std::fprintf(stderr, "brassel: cannot load map %s: %s; every cell is blocked\n",
                      fileName.c_str(), reason.c_str());
     }
 }
 
-bool GridSearch::LoadMapQuietly(const std::string& fileName, std::string& reason) {
+bool GridSearch::LoadMapQuietly(const std::string& fileName, uint32_t cellSize,
+                                std::string& reason) {
     reason.clear();
     // Nothing uses the earlier load's objects once a new load replaces them.
     ReleaseMap();
@@ -73,27 +63,20 @@ bool GridSearch::LoadMapQuietly(const std::string& fileName, std::string& reason
         LoadImageA(nullptr, fileName.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
     if (MapBitmap != nullptr) {
         SelectObject(MapDC, MapBitmap);
-        // The picture comes from the bitmap just decoded, not from the file again.
-        MapSurface = MakeImageSurface(D3DDevice, MapDC, MapBitmap, DisplayMode.Format);
     } else {
         // With no bitmap selected every pixel reads as invalid, which is not
         // black, so the classification below blocks every cell.
         reason = UnreadableMapReason(fileName);
     }
-    MapCopyRect = {0, 0, static_cast<LONG>(GRID_COLUMNS), static_cast<LONG>(GRID_ROWS)};
 
-    const uint32_t columns = ActiveColumns(CellSize);
-    const uint32_t rows = ActiveRows(CellSize);
+    SetActiveRegion(ActiveColumns(cellSize), ActiveRows(cellSize));
+    const uint32_t columns = regionColumns_;
+    const uint32_t rows = regionRows_;
     for (uint32_t i = 0; i < columns; i++) {
         for (uint32_t j = 0; j < rows; j++) {
-            uint32_t& cell = Cells[i][j];
-            cell &= ~CELL_VISITED;
-            if (IsPixelSet(static_cast<int32_t>(i * CellSize),
-                           static_cast<int32_t>(j * CellSize))) {
-                cell |= CELL_BLOCKED;
-            } else {
-                cell &= ~CELL_BLOCKED;
-            }
+            SetBlocked(i, j,
+                       IsPixelSet(static_cast<int32_t>(i * cellSize),
+                                  static_cast<int32_t>(j * cellSize)));
         }
     }
     return MapBitmap != nullptr;

@@ -2,15 +2,14 @@
 // whose x is 0; every writer also leaves x = 0 in the two entries after the end
 // entry, as far as the array reaches, because the filter looks two entries ahead.
 
-#include "globals/settings.h"
+#include <algorithm>
+#include <cmath>
+
 #include "search/grid_search.h"
 
-// The longest list an array holds: 999 points and the end entry.
-static constexpr uint32_t MAX_PATH_POINTS = PATH_CAPACITY - 1;
-
-// Writes x = 0 at index and at the two entries after it, as far as the array reaches.
-static void WriteEndEntries(PathPoint* list, uint32_t index) {
-    for (uint32_t k = index; k < index + 3 && k < PATH_CAPACITY; k++) {
+// Writes x = 0 at index and at the two entries after it, as far as the list reaches.
+static void WriteEndEntries(std::vector<PathPoint>& list, uint32_t index) {
+    for (size_t k = index; k < size_t(index) + 3 && k < list.size(); k++) {
         list[k].x = 0;
     }
 }
@@ -22,8 +21,10 @@ void GridSearch::ExtractPath(uint32_t goalX, uint32_t goalY) {
         PathPoints[0] = {goalX, goalY};
         PathCount = 1;
     }
-    // A chain longer than the list keeps the points nearest the goal.
-    while (CurrentNode != nullptr && PathCount < MAX_PATH_POINTS) {
+    // A chain longer than the list (the workbench's holds 999 points and the
+    // end entry) keeps the points nearest the goal.
+    const uint32_t capacity = static_cast<uint32_t>(PathPoints.size());
+    while (CurrentNode != nullptr && PathCount + 1 < capacity) {
         PathPoints[PathCount] = {CurrentNode->x, CurrentNode->y};
         CurrentNode = CurrentNode->parent;
         PathCount++;
@@ -31,7 +32,7 @@ void GridSearch::ExtractPath(uint32_t goalX, uint32_t goalY) {
     CurrentNode = nullptr;
     WriteEndEntries(PathPoints, PathCount);
 
-    if (UseAdvancedFiltering == SWITCH_ON) {
+    if (Options.advancedFiltering) {
         AdvancedFilter();
     }
 }
@@ -61,11 +62,12 @@ void GridSearch::AdvancedFilter() {
         // hold; an end entry copied here ends the list. Entries past the
         // array are end entries.
         FilterPoints[PathCount] = PathPoints[LoopI];
-        if (PathCount + 1 < PATH_CAPACITY) {
+        const size_t capacity = PathPoints.size();
+        if (PathCount + 1 < capacity) {
             FilterPoints[PathCount + 1] =
-                LoopI + 1 < PATH_CAPACITY ? PathPoints[LoopI + 1] : PathPoint{0, 0};
+                LoopI + 1 < capacity ? PathPoints[LoopI + 1] : PathPoint{0, 0};
         }
-        if (PathCount + 2 < PATH_CAPACITY) {
+        if (PathCount + 2 < capacity) {
             FilterPoints[PathCount + 2].x = 0;
         }
 
@@ -75,4 +77,22 @@ void GridSearch::AdvancedFilter() {
         }
         WriteEndEntries(PathPoints, LoopK);
     }
+}
+
+PathMeasure MeasurePathPoints(const std::vector<PathPoint>& list) {
+    PathMeasure measure;
+    for (uint32_t i = 0; !EndsList(list, i); i++) {
+        if (i > 0) {
+            const uint32_t dx =
+                list[i].x > list[i - 1].x ? list[i].x - list[i - 1].x : list[i - 1].x - list[i].x;
+            const uint32_t dy =
+                list[i].y > list[i - 1].y ? list[i].y - list[i - 1].y : list[i - 1].y - list[i].y;
+            const uint32_t diagonal = std::min(dx, dy);
+            const uint32_t straight = std::max(dx, dy) - diagonal;
+            measure.cost += uint64_t(STRAIGHT_COST) * straight + uint64_t(DIAGONAL_COST) * diagonal;
+            measure.length += double(straight) + std::sqrt(2.0) * double(diagonal);
+        }
+        measure.points++;
+    }
+    return measure;
 }

@@ -1,12 +1,9 @@
 #include "search/replay_state.h"
 
-#include <algorithm>
+#include <utility>
 
-#include "globals/settings.h"
-
-ReplayState::ReplayState(const ExpansionTrace& trace) : trace_(trace) {
-    std::copy(std::begin(Search.PathPoints), std::end(Search.PathPoints), path_);
-}
+ReplayState::ReplayState(GridSearch& search, ExpansionTrace trace)
+    : search_(search), trace_(std::move(trace)), path_(search.PathPoints) {}
 
 void ReplayState::Growing(uint32_t steps) {
     if (!growing_) {
@@ -14,12 +11,13 @@ void ReplayState::Growing(uint32_t steps) {
         ClearVisited();
         // An end entry at the front (and the two the filter looks ahead to)
         // hides the path.
-        for (uint32_t i = 0; i < 3; i++) {
-            Search.PathPoints[i].x = 0;
+        for (size_t i = 0; i < 3 && i < search_.PathPoints.size(); i++) {
+            search_.PathPoints[i].x = 0;
         }
     }
     for (; marked_ < trace_.created.size() && trace_.created[marked_].step <= steps; marked_++) {
-        Search.Cells[trace_.created[marked_].x][trace_.created[marked_].y] |= CELL_VISITED;
+        const CreatedCell& cell = trace_.created[marked_];
+        search_.SetCell(cell.x, cell.y, search_.Cell(cell.x, cell.y) | CELL_VISITED);
     }
 }
 
@@ -27,13 +25,13 @@ void ReplayState::Finished() {
     if (growing_) {
         Growing(uint32_t(trace_.steps.size()));
     }
-    std::copy(std::begin(path_), std::end(path_), Search.PathPoints);
+    search_.PathPoints = path_;
 }
 
 void ReplayState::ClearVisited() {
-    for (uint32_t x = 0; x < ActiveColumns(CellSize); x++) {
-        for (uint32_t y = 0; y < ActiveRows(CellSize); y++) {
-            Search.Cells[x][y] &= ~CELL_VISITED;
+    for (uint32_t x = 0; x < search_.RegionColumns(); x++) {
+        for (uint32_t y = 0; y < search_.RegionRows(); y++) {
+            search_.SetCell(x, y, search_.Cell(x, y) & ~CELL_VISITED);
         }
     }
 }

@@ -1,17 +1,19 @@
 #pragma once
-// The search object put into the state of its last search part-way through:
+// A search engine put into the state of its last search part-way through:
 // the cells reached by the first expansions marked visited and no path yet,
 // for frames that show a search growing (brassel-cli animate, the page's
 // replay). Finished puts the finished state back.
 
 #include <cstdint>
+#include <vector>
 
 #include "search/expansion_trace.h"
 #include "search/grid_search.h"
 
 class ReplayState {
   public:
-    explicit ReplayState(const ExpansionTrace& trace);
+    // Keeps its own copy of the trace; the search must outlive the replay.
+    ReplayState(GridSearch& search, ExpansionTrace trace);
 
     // The state after the first `steps` expansions. Steps only grow.
     void Growing(uint32_t steps);
@@ -19,10 +21,11 @@ class ReplayState {
     void Finished();
 
   private:
-    static void ClearVisited();
+    void ClearVisited();
 
-    const ExpansionTrace& trace_;
-    PathPoint path_[PATH_CAPACITY];
+    GridSearch& search_;
+    ExpansionTrace trace_;
+    std::vector<PathPoint> path_;
     bool growing_ = false;
     size_t marked_ = 0;
 };

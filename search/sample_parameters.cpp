@@ -1,11 +1,12 @@
 #include "search/sample_parameters.h"
 
+#include <mutex>
+
 constinit SampleTables Samples{};
 
-void PrepareSampleParameters() {
-    if (Samples.ready) {
-        return;
-    }
+namespace {
+
+void FillSampleTables() {
     std::size_t next = 0;
     for (uint32_t n = 1; n <= MAX_SAMPLE_INTERVALS; n++) {
         // The same single-precision steps the walk takes, so every value is
@@ -25,4 +26,13 @@ void PrepareSampleParameters() {
         }
     }
     Samples.ready = true;
+}
+
+} // namespace
+
+void PrepareSampleParameters() {
+    // Engines may be made on several threads at once; the tables are filled
+    // once and only read afterwards.
+    static std::once_flag once;
+    std::call_once(once, FillSampleTables);
 }

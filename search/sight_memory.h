@@ -23,6 +23,8 @@ constexpr uint32_t NO_BLOCKER = 0xFFFFFFFFu;
 class SightMemory {
   public:
     SightMemory();
+    // Room for directions whose longer axis reaches longestAxis cells.
+    void Reserve(uint32_t longestAxis);
 
     // Empties every entry; a search calls it before its first check. Only the
     // entries filled since the last call are written.

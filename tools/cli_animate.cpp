@@ -9,6 +9,7 @@
 
 #include "globals/settings.h"
 #include "search/expansion_trace.h"
+#include "render/workbench_search.h"
 #include "search/grid_search.h"
 #include "search/replay_state.h"
 #include "tools/cli_commands.h"
@@ -78,14 +79,15 @@ int RunAnimate(const std::vector<std::string>& args) {
     ShowVisitedNodes = SWITCH_ON;
     FrameCapture capture;
 
-    Search.FindPath(start.first, start.second, goal.first, goal.second);
+    Search.FindPath(
+        SearchQuery{start.first, start.second, goal.first, goal.second, QueryOptions(options)});
     const ExpansionTrace trace = TraceLastSearch(Search);
     const std::vector<uint32_t> steps = FrameSteps(uint32_t(trace.steps.size()), frames);
 
     // Two passes over the same frames: the first finds their colours for the
     // table, the second writes them.
     auto drawFrames = [&](auto&& use) {
-        ReplayState state(trace);
+        ReplayState state(Search, trace);
         for (uint32_t step : steps) {
             state.Growing(step);
             use(capture.Frame(), delay);

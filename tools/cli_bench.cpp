@@ -8,6 +8,7 @@
 
 #include "globals/settings.h"
 #include "platform/gdi.h"
+#include "render/workbench_search.h"
 #include "search/grid_search.h"
 #include "tools/cli_commands.h"
 #include "tools/cli_input_file.h"
@@ -37,10 +38,10 @@ struct SeenPath {
     PathPoint last{0, 0};
 };
 
-SeenPath MeasurePath() {
+SeenPath MeasurePath(const GridSearch& search) {
     SeenPath seen;
-    for (uint32_t i = 0; !EndsList(Search.PathPoints, i); i++) {
-        const PathPoint& point = Search.PathPoints[i];
+    for (uint32_t i = 0; !EndsList(search.PathPoints, i); i++) {
+        const PathPoint& point = search.PathPoints[i];
         if (i > 0) {
             const double dx = std::fabs(double(point.x) - double(seen.last.x));
             const double dy = std::fabs(double(point.y) - double(seen.last.y));
@@ -95,13 +96,14 @@ void PrintSummary(Totals& totals) {
         "{\"summary\":true,\"scenarios\":%u,\"searched\":%zu,\"skipped\":%u,\"found\":%u,"
         "\"cut\":%u,\"no_path\":%u,\"pool_exhausted\":%u,\"blocked\":%u,\"total_time_s\":%s,"
         "\"searches_per_s\":%s,\"median_time_s\":%s,\"p99_time_s\":%s,\"expanded_per_s\":%s,"
-        "\"mean_length_ratio\":%s,\"ratio_count\":%u}\n",
+        "\"ns_per_expansion\":%s,\"mean_length_ratio\":%s,\"ratio_count\":%u}\n",
         totals.problems, totals.times.size(), totals.skipped, totals.found, totals.cut,
         totals.noPath, totals.poolExhausted, totals.blocked, Number(total).c_str(),
         timed ? Number(double(totals.times.size()) / total).c_str() : "null",
         totals.times.empty() ? "null" : Number(Median(totals.times)).c_str(),
         totals.times.empty() ? "null" : Number(NearestRank(totals.times, 0.99)).c_str(),
         timed ? Number(double(totals.expanded) / total).c_str() : "null",
+        totals.expanded > 0 ? Number(total * 1e9 / double(totals.expanded)).c_str() : "null",
         totals.ratioCount > 0 ? Number(totals.ratioSum / totals.ratioCount).c_str() : "null",
         totals.ratioCount);
 }
@@ -110,31 +112,33 @@ void PrintSummary(Totals& totals) {
 
 const char* const BENCH_HELP =
     "usage: brassel-cli bench --map FILE.map --scen FILE.scen [--weight W] [--straight]\n"
-    "                         [--filter] [--reference]\n"
+    "                         [--filter] [--pool N|grow] [--reference]\n"
     "\n"
     "Runs every problem of a grid benchmark scenario file on its map, in order, with one\n"
-    "search object, as the workbench searches: the map at the top-left, one grid cell per\n"
-    "map cell (a grid map's own cell size; 1 for a BMP or PNG picture), scenario\n"
-    "coordinates as cells. FILE.map may also be a map picture.\n"
+    "search object, as the workbench searches: a grid map file whole, at its own size;\n"
+    "a BMP or PNG picture at the top-left of the workbench's grid, one cell per pixel.\n"
+    "Scenario coordinates are cells.\n"
     "  --weight W     heuristic weight, 0 to 10 (default 0)\n"
     "  --straight     stop when the goal is in straight-line sight\n"
     "  --filter       thin the found path\n"
+    "  --pool N|grow  search nodes for a grid map file: N (1 to 16777216), or grow as the\n"
+    "                 searches need; the workbench's 100000 by default\n"
     "  --reference    choose nodes with the plain scan of the open list instead of the fast\n"
     "                 list (the same results, slower), to time the one against the other\n"
     "Prints one JSON object per problem: index (from 0), line, bucket, start, goal, status\n"
     "(found, no_path, pool_exhausted, blocked, or skipped for coordinates outside the\n"
-    "800 x 600 grid, counted in one line on standard error), length, cost, optimal, cut,\n"
+    "grid searched, counted in one line on standard error), length, cost, optimal, cut,\n"
     "expanded, time_s; then a summary object:\n"
     "searches per second, median and 99th-percentile (nearest rank) time, nodes expanded\n"
-    "per second, and the mean of length / optimal.\n"
+    "per second, nanoseconds per expanded node, and the mean of length / optimal.\n"
     "\n"
     "length is measured on the path as the workbench reads it: each segment counts as its\n"
     "8-connected walk, max(dx,dy) - min(dx,dy) + sqrt(2) min(dx,dy), so a straight step is 1\n"
     "and a diagonal step sqrt(2); cost is the same walk in the search's units, 3 per\n"
     "straight and 4 per diagonal step (null, like length, unless the path was found).\n"
-    "The workbench's path list ends at the first point in\n"
-    "column 0 and holds at most 999 points, nearest the goal first: a path from a start in\n"
-    "column 0, or one longer than the list, is seen without its first part. Such a path\n"
+    "The path list ends at the first point in column 0, and the workbench's holds at most\n"
+    "999 points, nearest the goal first: a path from a start in column 0, or one longer\n"
+    "than the workbench's list, is seen without its first part. Such a path\n"
     "is marked \"cut\":true, its length is that of the part seen, and the mean ratio leaves\n"
     "it out, as it does problems of optimal length 0. The search never enters column 0 or\n"
     "row 0, so a goal there is found only with --straight or when it is the start.\n"
@@ -147,31 +151,45 @@ int RunBench(const std::vector<std::string>& args) {
                            {"--weight", true},
                            {"--straight", false},
                            {"--filter", false},
+                           {"--pool", true},
                            {"--reference", false}});
     const std::string& map = options.Value("--map");
     const std::vector<Scenario> scenarios = ReadScenarioFile(options.Value("--scen"));
+    const uint32_t pool = PoolOption(options);
     CliSession session;
     ApplySearchOptions(options);
-    // One grid cell per map cell: a grid map's own cell size, 1 for a picture.
-    const MapFileFacts facts = InspectMapFileOrThrow(map);
-    const LONG k = facts.gridCellSize > 0 ? LONG(facts.gridCellSize) : 1;
-    CellSize = uint32_t(k);
-    Search.FastOpenList.Disabled = options.Has("--reference");
-    session.LoadMapFile(map);
+    // A grid map file is searched whole; a picture one cell per pixel.
+    CellSize = 1;
+    uint32_t mapWidth = 0;
+    uint32_t mapHeight = 0;
+    if (IsGridMapFile(map)) {
+        session.LoadSearchMap(map, pool, false);
+        mapWidth = session.Engine().Columns();
+        mapHeight = session.Engine().Rows();
+    } else {
+        if (pool != NODE_POOL_SIZE) {
+            throw UsageError("--pool applies to a grid map file; a picture is searched in the "
+                             "workbench's grid with its 100000 nodes");
+        }
+        const MapFileFacts facts = session.LoadMapFile(map);
+        mapWidth = uint32_t(facts.width);
+        mapHeight = uint32_t(facts.height);
+    }
+    GridSearch& search = session.Engine();
+    search.FastOpenList.Disabled = options.Has("--reference");
+    const SearchOptions searchOptions = QueryOptions(options);
 
     // A scenario made for a map of another size belongs to another map.
-    const LONG mapWidth = facts.width / k;
-    const LONG mapHeight = facts.height / k;
     for (const Scenario& s : scenarios) {
-        if (LONG(s.mapWidth) != mapWidth || LONG(s.mapHeight) != mapHeight) {
+        if (s.mapWidth != mapWidth || s.mapHeight != mapHeight) {
             throw UsageError(options.Value("--scen") + ": line " + std::to_string(s.line) +
                              ": the problem is for a " + std::to_string(s.mapWidth) + " x " +
                              std::to_string(s.mapHeight) + " map, but " + map + " is " +
                              std::to_string(mapWidth) + " x " + std::to_string(mapHeight));
         }
     }
-    const uint32_t columns = ActiveColumns(CellSize);
-    const uint32_t rows = ActiveRows(CellSize);
+    const uint32_t columns = search.RegionColumns();
+    const uint32_t rows = search.RegionRows();
 
     Totals totals;
     for (size_t index = 0; index < scenarios.size(); index++) {
@@ -187,18 +205,18 @@ int RunBench(const std::vector<std::string>& args) {
                 Number(s.optimal).c_str());
             continue;
         }
-        Search.FindPath(s.startX, s.startY, s.goalX, s.goalY);
-        const double seconds = double(SearchEndCount - SearchStartCount) / double(CounterFrequency);
-        // A refused search expands nothing; the lists are the previous search's.
-        const size_t expanded =
-            Search.Outcome == SearchOutcome::REFUSED ? 0 : Search.ClosedList.size();
+        const SearchResult& result =
+            search.FindPath(SearchQuery{s.startX, s.startY, s.goalX, s.goalY, searchOptions});
+        const double seconds =
+            double(result.endCount - result.startCount) / double(CounterFrequency);
+        const size_t expanded = result.expanded;
         totals.times.push_back(seconds);
         totals.expanded += expanded;
         std::string length = "null";
         bool cut = false;
-        switch (Search.Outcome) {
+        switch (result.status) {
         case SearchOutcome::FOUND: {
-            const SeenPath seen = MeasurePath();
+            const SeenPath seen = MeasurePath(search);
             cut = seen.points == 0 || seen.last.x != s.startX || seen.last.y != s.startY;
             length = Number(seen.length);
             totals.found++;
@@ -220,19 +238,18 @@ int RunBench(const std::vector<std::string>& args) {
             totals.blocked++;
             break;
         }
-        const std::string cost = Search.Outcome == SearchOutcome::FOUND
-                                     ? std::to_string(MeasurePathPoints(Search.PathPoints).cost)
-                                     : "null";
+        const std::string cost =
+            result.status == SearchOutcome::FOUND ? std::to_string(result.cost) : "null";
         std::printf("\"status\":\"%s\",\"length\":%s,\"cost\":%s,\"optimal\":%s,\"cut\":%s,"
                     "\"expanded\":%zu,\"time_s\":%.9f}\n",
-                    OutcomeWord(Search.Outcome), length.c_str(), cost.c_str(),
+                    OutcomeWord(result.status), length.c_str(), cost.c_str(),
                     Number(s.optimal).c_str(), cut ? "true" : "false", expanded, seconds);
     }
     PrintSummary(totals);
     if (totals.skipped > 0) {
         std::fprintf(stderr,
                      "brassel-cli: %u of %u problems skipped: a start or goal lies outside the "
-                     "%u x %u cells shown\n",
+                     "%u x %u cells searched\n",
                      totals.skipped, totals.problems, columns, rows);
     }
     return 0;

@@ -11,6 +11,7 @@
 
 #include "globals/settings.h"
 #include "platform/png_file.h"
+#include "render/workbench_search.h"
 #include "search/grid_search.h"
 #include "tools/cli_commands.h"
 #include "tools/cli_session.h"
@@ -108,7 +109,7 @@ void PrintJson(const Row& row, uint32_t repeats) {
                 "\"open\":%zu,\"path_points\":%s%s,\"median_time_s\":%.9f,\"repeats\":%u}\n",
                 row.weight, row.switches->name, OutcomeWord(row.outcome), row.expanded, row.open,
                 found ? std::to_string(row.path.points).c_str() : "null",
-                PathMeasureJson(row.outcome, Search.PathPoints).c_str(), row.medianSeconds,
+                PathMeasureJson(Search.Result).c_str(), row.medianSeconds,
                 repeats);
 }
 
@@ -249,7 +250,7 @@ int RunCompare(const std::vector<std::string>& args) {
             std::vector<double> seconds;
             for (uint32_t r = 0; r < repeats; r++) {
                 ClearPath();
-                Search.FindPath(start.first, start.second, goal.first, goal.second);
+                FindPathWithSettings(start.first, start.second, goal.first, goal.second);
                 seconds.push_back(double(SearchEndCount - SearchStartCount) /
                                   double(CounterFrequency));
             }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "globals/settings.h"
+#include "render/workbench_search.h"
 #include "search/grid_search.h"
 #include "tools/cli_commands.h"
 #include "tools/cli_session.h"
@@ -31,7 +32,7 @@ int RunGrid(const std::vector<std::string>& args) {
     grid.blocked.resize(size_t(grid.width) * grid.height);
     for (uint32_t y = 0; y < grid.height; y++) {
         for (uint32_t x = 0; x < grid.width; x++) {
-            grid.blocked[size_t(y) * grid.width + x] = (Search.Cells[x][y] & CELL_BLOCKED) != 0;
+            grid.blocked[size_t(y) * grid.width + x] = Search.IsBlocked(x, y);
         }
     }
     std::fputs(FormatMovingAiMap(grid).c_str(), stdout);

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "globals/settings.h"
+#include "render/workbench_search.h"
 #include "search/grid_search.h"
 #include "tools/cli_commands.h"
 #include "tools/cli_input_file.h"
@@ -24,7 +25,7 @@ constexpr size_t MAX_QUERY_LINE_BYTES = 1024;
 
 // Every query of a file ("-": standard input), checked before any search runs
 // so bad input prints nothing else.
-std::vector<Query> ReadQueries(const std::string& path, uint32_t cellSize) {
+std::vector<Query> ReadQueries(const std::string& path, const CliSession& session) {
     std::istringstream file(ReadInputFile(path, "queries file", MAX_QUERIES_BYTES, true));
     std::vector<Query> queries;
     std::string line;
@@ -48,43 +49,45 @@ std::vector<Query> ReadQueries(const std::string& path, uint32_t cellSize) {
                              ": expected four numbers 'sx sy gx gy'");
         }
         const std::string where = path + ": line " + std::to_string(number) + ":";
-        Query query{ParseNumber(text[0], where + " sx", 0, GRID_COLUMNS - 1),
-                    ParseNumber(text[1], where + " sy", 0, GRID_ROWS - 1),
-                    ParseNumber(text[2], where + " gx", 0, GRID_COLUMNS - 1),
-                    ParseNumber(text[3], where + " gy", 0, GRID_ROWS - 1)};
-        CheckCell(query.sx, query.sy, where + " start", cellSize);
-        CheckCell(query.gx, query.gy, where + " goal", cellSize);
+        Query query{ParseNumber(text[0], where + " sx", 0, MAX_GRID_SIDE),
+                    ParseNumber(text[1], where + " sy", 0, MAX_GRID_SIDE),
+                    ParseNumber(text[2], where + " gx", 0, MAX_GRID_SIDE),
+                    ParseNumber(text[3], where + " gy", 0, MAX_GRID_SIDE)};
+        session.CheckCell(query.sx, query.sy, where + " start");
+        session.CheckCell(query.gx, query.gy, where + " goal");
         queries.push_back(query);
     }
     return queries;
 }
 
-void PrintResult(const Query& q) {
+void PrintResult(const GridSearch& search, const Query& q) {
     std::string path;
-    for (uint32_t i = 0; !EndsList(Search.PathPoints, i); i++) {
-        path += (i == 0 ? "[" : ",[") + std::to_string(Search.PathPoints[i].x) + "," +
-                std::to_string(Search.PathPoints[i].y) + "]";
+    for (uint32_t i = 0; !EndsList(search.PathPoints, i); i++) {
+        path += (i == 0 ? "[" : ",[") + std::to_string(search.PathPoints[i].x) + "," +
+                std::to_string(search.PathPoints[i].y) + "]";
     }
     uint32_t visited = 0;
-    for (uint32_t x = 0; x < ActiveColumns(CellSize); x++) {
-        for (uint32_t y = 0; y < ActiveRows(CellSize); y++) {
-            visited += (Search.Cells[x][y] & CELL_VISITED) != 0;
+    for (uint32_t x = 0; x < search.RegionColumns(); x++) {
+        for (uint32_t y = 0; y < search.RegionRows(); y++) {
+            visited += (search.Cell(x, y) & CELL_VISITED) != 0;
         }
     }
-    double seconds = double(SearchEndCount - SearchStartCount) / double(CounterFrequency);
+    const SearchResult& result = search.Result;
+    double seconds = double(result.endCount - result.startCount) / double(CounterFrequency);
     // A refused search expands nothing; its lists are still the previous search's.
-    const bool refused = Search.Outcome == SearchOutcome::REFUSED;
+    const bool refused = search.Outcome == SearchOutcome::REFUSED;
     std::printf("{\"start\":[%u,%u],\"goal\":[%u,%u],\"status\":\"%s\",\"path\":[%s],"
                 "\"visited\":%u,\"expanded\":%zu,\"open\":%zu%s,\"time_s\":%.9f}\n",
-                q.sx, q.sy, q.gx, q.gy, OutcomeWord(Search.Outcome), path.c_str(), visited,
-                refused ? 0 : Search.ClosedList.size(), refused ? 0 : Search.OpenList.size(),
-                PathMeasureJson(Search.Outcome, Search.PathPoints).c_str(), seconds);
+                q.sx, q.sy, q.gx, q.gy, OutcomeWord(search.Outcome), path.c_str(), visited,
+                refused ? 0 : search.ClosedList.size(), refused ? 0 : search.OpenList.size(),
+                PathMeasureJson(result).c_str(), seconds);
 }
 
 } // namespace
 
-void PrintSearchLine(uint32_t sx, uint32_t sy, uint32_t gx, uint32_t gy) {
-    PrintResult({sx, sy, gx, gy});
+void PrintSearchLine(const GridSearch& search, uint32_t sx, uint32_t sy, uint32_t gx,
+                     uint32_t gy) {
+    PrintResult(search, {sx, sy, gx, gy});
 }
 
 const char* const SEARCH_HELP =
@@ -92,7 +95,8 @@ const char* const SEARCH_HELP =
     "                          (--start X,Y --goal X,Y | --queries FILE)\n"
     "\n"
     "Runs searches on a map with one search object, in order, as the workbench does.\n"
-    "FILE is a map bitmap or a grid map file (.map), placed at the top-left.\n" SEARCH_OPTIONS_HELP
+    "FILE is a map bitmap, placed at the top-left of the workbench's grid, or a grid map\n"
+    "file (.map), searched whole.\n" SEARCH_OPTIONS_HELP
     "  --queries FILE one query per line: 'sx sy gx gy'; blank lines and # comments skipped;\n"
     "                 '-' reads standard input\n"
     "Prints one JSON object per search: start, goal, status (found, no_path, blocked,\n"
@@ -105,24 +109,26 @@ const char* const SEARCH_HELP =
 int RunSearch(const std::vector<std::string>& args) {
     Options options(args, SearchOptionSpecs({{"--queries", true}}));
     const std::string& map = options.Value("--map");
-    const uint32_t cellSize = CellSizeOption(options);
-    std::vector<Query> queries;
-    if (options.Has("--queries")) {
-        if (options.Has("--start") || options.Has("--goal")) {
-            throw UsageError("give either --start and --goal, or --queries");
-        }
-        queries = ReadQueries(options.Value("--queries"), cellSize);
-    } else {
-        const auto start = CellOption(options, "--start", cellSize);
-        const auto goal = CellOption(options, "--goal", cellSize);
-        queries.push_back({start.first, start.second, goal.first, goal.second});
+    if (options.Has("--queries") && (options.Has("--start") || options.Has("--goal"))) {
+        throw UsageError("give either --start and --goal, or --queries");
     }
+    const uint32_t pool = PoolOption(options);
     CliSession session;
     ApplySearchOptions(options);
-    session.LoadMapFile(map);
+    session.LoadSearchMap(map, pool, options.Has("--cell"));
+    std::vector<Query> queries;
+    if (options.Has("--queries")) {
+        queries = ReadQueries(options.Value("--queries"), session);
+    } else {
+        const auto start = session.CellOption(options, "--start");
+        const auto goal = session.CellOption(options, "--goal");
+        queries.push_back({start.first, start.second, goal.first, goal.second});
+    }
+    GridSearch& search = session.Engine();
+    const SearchOptions searchOptions = QueryOptions(options);
     for (const Query& q : queries) {
-        Search.FindPath(q.sx, q.sy, q.gx, q.gy);
-        PrintResult(q);
+        search.FindPath(SearchQuery{q.sx, q.sy, q.gx, q.gy, searchOptions});
+        PrintResult(search, q);
     }
     return 0;
 }

@@ -5,7 +5,10 @@
 #include "app/shell.h"
 #include "globals/settings.h"
 #include "platform/data_path.h"
+#include "platform/grid_map.h"
 #include "platform/perf_counter.h"
+#include "render/map_picture.h"
+#include "render/workbench_search.h"
 #include "search/grid_search.h"
 #include "tools/cli_input_file.h"
 
@@ -55,7 +58,7 @@ MapFileFacts InspectMapFileOrThrow(const std::string& path) {
 MapFileFacts CliSession::LoadMapFile(const std::string& path) {
     const MapFileFacts facts = InspectMapFileOrThrow(path);
     std::string reason;
-    if (!Search.LoadMapQuietly(path, reason)) {
+    if (!LoadMapQuietly(path, reason)) {
         throw UsageError("map " + path + ": " + reason);
     }
     const std::string cut = CutNotice(path, facts);
@@ -118,7 +121,95 @@ std::pair<uint32_t, uint32_t> CellOption(const Options& options, const std::stri
 std::vector<OptionSpec> SearchOptionSpecs(std::initializer_list<OptionSpec> own) {
     std::vector<OptionSpec> specs = {{"--map", true},       {"--cell", true},    {"--weight", true},
                                      {"--straight", false}, {"--filter", false}, {"--start", true},
-                                     {"--goal", true}};
+                                     {"--goal", true},      {"--pool", true}};
     specs.insert(specs.end(), own);
     return specs;
+}
+
+namespace {
+
+// Grid map files are text; far larger than the largest benchmark map.
+constexpr size_t MAX_GRID_MAP_BYTES = size_t{64} << 20;
+
+} // namespace
+
+bool IsGridMapFile(const std::string& path) {
+    FILE* file = std::fopen(ResolveDataPath(path.c_str()).c_str(), "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    char head[8] = {};
+    const size_t got = std::fread(head, 1, sizeof head, file);
+    std::fclose(file);
+    return LooksLikeGridMap(head, got);
+}
+
+void CliSession::LoadSearchMap(const std::string& path, uint32_t pool, bool inWindow) {
+    if (inWindow || !IsGridMapFile(path)) {
+        LoadMapFile(path);
+        return;
+    }
+    const std::string text =
+        ReadInputFile(ResolveDataPath(path.c_str()), "map", MAX_GRID_MAP_BYTES);
+    GridMap map;
+    std::string error;
+    if (!ParseGridMap(text, map, error)) {
+        throw UsageError("map " + path + ": " + error);
+    }
+    try {
+        whole_ = std::make_unique<GridSearch>(map.width, map.height, pool);
+    } catch (const std::invalid_argument& tooLarge) {
+        throw UsageError("map " + path + ": " + tooLarge.what());
+    }
+    for (uint32_t x = 0; x < map.width; x++) {
+        for (uint32_t y = 0; y < map.height; y++) {
+            if (map.Blocked(x, y)) {
+                whole_->SetBlocked(x, y, true);
+            }
+        }
+    }
+}
+
+GridSearch& CliSession::Engine() {
+    return whole_ ? *whole_ : Search;
+}
+
+void CliSession::CheckCell(uint32_t x, uint32_t y, const std::string& what) const {
+    if (!whole_) {
+        ::CheckCell(x, y, what, CellSize);
+        return;
+    }
+    if (x >= whole_->Columns() || y >= whole_->Rows()) {
+        throw UsageError(what + " " + std::to_string(x) + "," + std::to_string(y) +
+                         " is outside the map: columns 0 to " +
+                         std::to_string(whole_->Columns() - 1) + ", rows 0 to " +
+                         std::to_string(whole_->Rows() - 1));
+    }
+}
+
+std::pair<uint32_t, uint32_t> CliSession::CellOption(const Options& options,
+                                                     const std::string& name) const {
+    const auto cell = ParsePair(options.Value(name), name, MAX_GRID_SIDE, MAX_GRID_SIDE);
+    CheckCell(cell.first, cell.second, name);
+    return cell;
+}
+
+uint32_t PoolOption(const Options& options) {
+    if (!options.Has("--pool")) {
+        return NODE_POOL_SIZE;
+    }
+    const std::string& value = options.Value("--pool");
+    if (value == "grow") {
+        return POOL_GROW;
+    }
+    return ParseNumber(value, "--pool", 1, uint32_t(MAX_GRID_CELLS));
+}
+
+SearchOptions QueryOptions(const Options& options) {
+    SearchOptions query;
+    query.weight =
+        options.Has("--weight") ? ParseNumber(options.Value("--weight"), "--weight", 0, 10) : 0;
+    query.straightLineCheck = options.Has("--straight");
+    query.advancedFiltering = options.Has("--filter");
+    return query;
 }

@@ -30,15 +30,17 @@ const char* const TRACE_HELP =
 int RunTrace(const std::vector<std::string>& args) {
     Options options(args, SearchOptionSpecs({}));
     const std::string& map = options.Value("--map");
-    const uint32_t cellSize = CellSizeOption(options);
-    const auto start = CellOption(options, "--start", cellSize);
-    const auto goal = CellOption(options, "--goal", cellSize);
+    const uint32_t pool = PoolOption(options);
     CliSession session;
     ApplySearchOptions(options);
-    session.LoadMapFile(map);
+    session.LoadSearchMap(map, pool, options.Has("--cell"));
+    const auto start = session.CellOption(options, "--start");
+    const auto goal = session.CellOption(options, "--goal");
 
-    Search.FindPath(start.first, start.second, goal.first, goal.second);
-    const ExpansionTrace trace = TraceLastSearch(Search);
+    GridSearch& search = session.Engine();
+    search.FindPath(
+        SearchQuery{start.first, start.second, goal.first, goal.second, QueryOptions(options)});
+    const ExpansionTrace trace = TraceLastSearch(search);
     for (const TraceStep& step : trace.steps) {
         const SearchNode& node = *step.node;
         char parent[32] = "null";
@@ -49,6 +51,6 @@ int RunTrace(const std::vector<std::string>& args) {
                     "\"open\":%u}\n",
                     step.step, node.x, node.y, node.g, node.h, node.f, parent, step.open);
     }
-    PrintSearchLine(start.first, start.second, goal.first, goal.second);
+    PrintSearchLine(search, start.first, start.second, goal.first, goal.second);
     return 0;
 }

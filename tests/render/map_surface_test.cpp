@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "search/map_surface.h"
+#include "render/map_surface.h"
 #include "tests/fixtures/bitmap_files.h"
 #include "tests/fixtures/headless_device.h"
 

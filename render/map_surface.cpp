@@ -3,7 +3,7 @@
 // format, dropping low bits (no rounding, no dithering). Alpha and filler bits
 // are written as 0.
 
-#include "search/map_surface.h"
+#include "render/map_surface.h"
 
 #include <cstring>
 

@@ -1,0 +1,23 @@
+#include "render/workbench_search.h"
+
+#include "globals/settings.h"
+
+GridSearch Search;
+
+SearchQuery SettingsQuery(uint32_t startX, uint32_t startY, uint32_t goalX, uint32_t goalY) {
+    SearchQuery query;
+    query.startX = startX;
+    query.startY = startY;
+    query.goalX = goalX;
+    query.goalY = goalY;
+    query.options.weight = HeuristicWeight;
+    query.options.straightLineCheck = UseStraightLineCheck == SWITCH_ON;
+    query.options.advancedFiltering = UseAdvancedFiltering == SWITCH_ON;
+    return query;
+}
+
+void FindPathWithSettings(uint32_t startX, uint32_t startY, uint32_t goalX, uint32_t goalY) {
+    const SearchResult& result = Search.FindPath(SettingsQuery(startX, startY, goalX, goalY));
+    SearchStartCount = result.startCount;
+    SearchEndCount = result.endCount;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The workbench's search: one engine at the 800 x 600 grid with the pool of
+// 100,000 nodes, searched with the user's settings. This is where the
+// settings become a query; the engine itself reads no global.
+
+#include <cstdint>
+
+#include "search/grid_search.h"
+
+// The program's one search object.
+extern GridSearch Search;
+
+// The query the settings ask for between two cells: HeuristicWeight, and the
+// F6 and F7 switches.
+SearchQuery SettingsQuery(uint32_t startX, uint32_t startY, uint32_t goalX, uint32_t goalY);
+
+// Runs the settings' query on Search and puts its counter readings into
+// SearchStartCount and SearchEndCount, for the panel's time.
+void FindPathWithSettings(uint32_t startX, uint32_t startY, uint32_t goalX, uint32_t goalY);

@@ -1,3 +1,0 @@
-#include "search/grid_search.h"
-
-GridSearch Search;
