@@ -104,7 +104,7 @@ const Blocked& LoadedGrid(const BenchMap& map, uint32_t cellSize) {
     Blocked blocked(size_t(GRID_COLUMNS) * GRID_ROWS, 1);
     for (uint32_t x = 0; x < ActiveColumns(cellSize); x++) {
         for (uint32_t y = 0; y < ActiveRows(cellSize); y++) {
-            blocked[size_t(x) * GRID_ROWS + y] = (Search.Cells[x][y] & CELL_BLOCKED) != 0;
+            blocked[size_t(x) * GRID_ROWS + y] = (Search.Cell(x, y) & CELL_BLOCKED) != 0;
         }
     }
     return cache.emplace(key, std::move(blocked)).first->second;
@@ -145,7 +145,7 @@ void RunFindPath(benchmark::State& state, const FindPathCase& c) {
     auto search = std::make_unique<GridSearch>();
     for (uint32_t x = 0; x < GRID_COLUMNS; x++) {
         for (uint32_t y = 0; y < GRID_ROWS; y++) {
-            search->Cells[x][y] = blocked[size_t(x) * GRID_ROWS + y] ? CELL_BLOCKED : 0;
+            search->SetCell(x, y, blocked[size_t(x) * GRID_ROWS + y] ? CELL_BLOCKED : 0);
         }
     }
     search->FastOpenList.Disabled = c.reference;
@@ -179,7 +179,7 @@ void RunFixedCost(benchmark::State& state, const BenchMap& map) {
     auto search = std::make_unique<GridSearch>();
     for (uint32_t x = 0; x < GRID_COLUMNS; x++) {
         for (uint32_t y = 0; y < GRID_ROWS; y++) {
-            search->Cells[x][y] = blocked[size_t(x) * GRID_ROWS + y] ? CELL_BLOCKED : 0;
+            search->SetCell(x, y, blocked[size_t(x) * GRID_ROWS + y] ? CELL_BLOCKED : 0);
         }
     }
     const auto start = NearestFreeCell(blocked, 1, map.mid.startX, map.mid.startY);
@@ -202,7 +202,7 @@ void RunLoadMap(benchmark::State& state, const std::string& path, uint32_t cellS
     CellSize = cellSize;
     for (auto _ : state) {
         Search.LoadMap(path);
-        benchmark::DoNotOptimize(Search.Cells[0][0]);
+        benchmark::DoNotOptimize(Search.Cell(0, 0));
     }
 }
 

@@ -27,9 +27,10 @@
 #include "app/shell.h"
 #include "globals/settings.h"
 #include "platform/perf_counter.h"
+#include "render/map_picture.h"
 #include "render/render.h"
+#include "render/workbench_search.h"
 #include "search/grid_search.h"
-#include "search/map_loader.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ class Workbench {
         ShowVisitedNodes = setup.visited;
         UseStraightLineCheck = setup.straightLineCheck;
         UseAdvancedFiltering = SWITCH_OFF;
-        Search.LoadMap(setup.map);
+        LoadMap(setup.map);
     }
     ~Workbench() { ShutDown(); }
 
@@ -82,7 +83,7 @@ class Workbench {
         frozenOutcome = Search.Outcome;
         const uint32_t startX = static_cast<uint32_t>(StartPointX) / CellSize;
         const uint32_t startY = static_cast<uint32_t>(StartPointY) / CellSize;
-        Search.Cells[startX][startY] |= CELL_BLOCKED;
+        Search.SetCell(startX, startY, Search.Cell(startX, startY) | CELL_BLOCKED);
     }
 
     SearchOutcome frozenOutcome = SearchOutcome::NONE;
@@ -92,7 +93,7 @@ uint32_t VisitedCells() {
     uint32_t visited = 0;
     for (uint32_t i = 0; i < ActiveColumns(CellSize); i++) {
         for (uint32_t j = 0; j < ActiveRows(CellSize); j++) {
-            visited += (Search.Cells[i][j] & CELL_VISITED) != 0 ? 1 : 0;
+            visited += (Search.Cell(i, j) & CELL_VISITED) != 0 ? 1 : 0;
         }
     }
     return visited;
@@ -147,7 +148,7 @@ constexpr int SWEEP_RECHECK_REPEATS = 6;
 bool FreeCellNear(uint32_t& x, uint32_t y) {
     for (uint32_t step = 0; step < GRID_COLUMNS; step++) {
         const uint32_t candidate = (x + step) % GRID_COLUMNS;
-        if (candidate != 0 && y != 0 && (Search.Cells[candidate][y] & CELL_BLOCKED) == 0) {
+        if (candidate != 0 && y != 0 && (Search.Cell(candidate, y) & CELL_BLOCKED) == 0) {
             x = candidate;
             return true;
         }

@@ -59,16 +59,16 @@ Query DrawGrid(GridSearch& search, Grid grid) {
         std::mt19937 rng(7);
         for (uint32_t x = 0; x < GRID_COLUMNS; x++) {
             for (uint32_t y = 0; y < GRID_ROWS; y++) {
-                search.Cells[x][y] = rng() % 5 == 0 ? CELL_BLOCKED : 0;
+                search.SetCell(x, y, rng() % 5 == 0 ? CELL_BLOCKED : 0);
             }
         }
-        search.Cells[10][10] = 0;
-        search.Cells[790][590] = 0;
+        search.SetCell(10, 10, 0);
+        search.SetCell(790, 590, 0);
         return {10, 10, 790, 590};
     }
     case Grid::Wall:
         for (uint32_t y = 1; y < 580; y++) {
-            search.Cells[600][y] = CELL_BLOCKED;
+            search.SetCell(600, y, CELL_BLOCKED);
         }
         return {500, 300, 700, 300};
     case Grid::Trivial:

@@ -58,7 +58,7 @@ Blocked ReadGrid(const GridSearch& search) {
     Blocked blocked(size_t(GRID_COLUMNS) * GRID_ROWS);
     for (uint32_t x = 0; x < GRID_COLUMNS; x++) {
         for (uint32_t y = 0; y < GRID_ROWS; y++) {
-            blocked[size_t(x) * GRID_ROWS + y] = (search.Cells[x][y] & CELL_BLOCKED) != 0;
+            blocked[size_t(x) * GRID_ROWS + y] = (search.Cell(x, y) & CELL_BLOCKED) != 0;
         }
     }
     return blocked;
@@ -89,7 +89,7 @@ void RunSight(benchmark::State& state, const SightCase& c) {
     auto search = std::make_unique<GridSearch>();
     for (uint32_t x = 0; x < GRID_COLUMNS; x++) {
         for (uint32_t y = 0; y < GRID_ROWS; y++) {
-            search->Cells[x][y] = c.blocked[size_t(x) * GRID_ROWS + y] ? CELL_BLOCKED : 0;
+            search->SetCell(x, y, c.blocked[size_t(x) * GRID_ROWS + y] ? CELL_BLOCKED : 0);
         }
     }
     CellSize = 1;

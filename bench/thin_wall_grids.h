@@ -49,7 +49,7 @@ inline ThinWallQuery DrawThinWalls(GridSearch& search, ThinWall grid) {
     std::memset(search.Cells, 0, sizeof(search.Cells));
     auto block = [&](int32_t x, int32_t y) {
         if (x >= 0 && y >= 0 && x < int32_t(GRID_COLUMNS) && y < int32_t(GRID_ROWS)) {
-            search.Cells[x][y] = CELL_BLOCKED;
+            search.SetCell(x, y, CELL_BLOCKED);
         }
     };
     std::mt19937 rng(13);
@@ -112,7 +112,7 @@ inline ThinWallQuery DrawThinWalls(GridSearch& search, ThinWall grid) {
                 length += 4;
             }
         }
-        search.Cells[398][298] = 0;
+        search.SetCell(398, 298, 0);
         return {20, 20, 398, 298};
     }
     case ThinWall::Segments:
@@ -127,8 +127,8 @@ inline ThinWallQuery DrawThinWalls(GridSearch& search, ThinWall grid) {
                 block(x + sx[dir] * i, y + sy[dir] * i);
             }
         }
-        search.Cells[10][10] = 0;
-        search.Cells[790][590] = 0;
+        search.SetCell(10, 10, 0);
+        search.SetCell(790, 590, 0);
         return {10, 10, 790, 590};
     }
     return {};

@@ -158,6 +158,8 @@ class GridSearch {
     // The word of cell (x, y), inside the grid.
     uint32_t Cell(uint32_t x, uint32_t y) const { return Cells[size_t(x) * rows_ + y]; }
     bool IsBlocked(uint32_t x, uint32_t y) const { return (Cell(x, y) & CELL_BLOCKED) != 0; }
+    // The words of column x, Rows() of them, for readers of whole columns.
+    const uint32_t* Column(uint32_t x) const { return Cells.data() + size_t(x) * rows_; }
     // The only way to write a cell from outside the search: the engine keeps
     // its own copy of the flags and knows which marks its searches made, so a
     // write it did not see would give wrong searches. A word with the visited

@@ -74,9 +74,9 @@ bool GridSearch::LoadMapQuietly(const std::string& fileName, uint32_t cellSize,
     const uint32_t rows = regionRows_;
     for (uint32_t i = 0; i < columns; i++) {
         for (uint32_t j = 0; j < rows; j++) {
-            SetBlocked(i, j,
-                       IsPixelSet(static_cast<int32_t>(i * cellSize),
-                                  static_cast<int32_t>(j * cellSize)));
+            SetBlocked(
+                i, j,
+                IsPixelSet(static_cast<int32_t>(i * cellSize), static_cast<int32_t>(j * cellSize)));
         }
     }
     return MapBitmap != nullptr;

@@ -55,8 +55,8 @@ GridSearch::~GridSearch() = default;
 void GridSearch::ReservePool(uint32_t capacity) {
     // The workbench's lists hold its fixed number of points; any other
     // engine's hold a path through every node its pool has.
-    const bool workbench = columns_ == GRID_COLUMNS && rows_ == GRID_ROWS &&
-                           !grows_ && capacity == NODE_POOL_SIZE;
+    const bool workbench =
+        columns_ == GRID_COLUMNS && rows_ == GRID_ROWS && !grows_ && capacity == NODE_POOL_SIZE;
     const size_t points = workbench ? PATH_CAPACITY : size_t(capacity) + 4;
     PathPoints.resize(points, PathPoint{0, 0});
     FilterPoints.resize(points, PathPoint{0, 0});

@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "globals/settings.h"
-#include "search/expansion_trace.h"
 #include "render/workbench_search.h"
+#include "search/expansion_trace.h"
 #include "search/grid_search.h"
 #include "search/replay_state.h"
 #include "tools/cli_commands.h"

@@ -109,8 +109,7 @@ void PrintJson(const Row& row, uint32_t repeats) {
                 "\"open\":%zu,\"path_points\":%s%s,\"median_time_s\":%.9f,\"repeats\":%u}\n",
                 row.weight, row.switches->name, OutcomeWord(row.outcome), row.expanded, row.open,
                 found ? std::to_string(row.path.points).c_str() : "null",
-                PathMeasureJson(Search.Result).c_str(), row.medianSeconds,
-                repeats);
+                PathMeasureJson(Search.Result).c_str(), row.medianSeconds, repeats);
 }
 
 void PrintTableHeader() {

@@ -85,8 +85,7 @@ void PrintResult(const GridSearch& search, const Query& q) {
 
 } // namespace
 
-void PrintSearchLine(const GridSearch& search, uint32_t sx, uint32_t sy, uint32_t gx,
-                     uint32_t gy) {
+void PrintSearchLine(const GridSearch& search, uint32_t sx, uint32_t sy, uint32_t gx, uint32_t gy) {
     PrintResult(search, {sx, sy, gx, gy});
 }
 

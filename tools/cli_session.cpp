@@ -1,6 +1,7 @@
 #include "tools/cli_session.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "app/shell.h"
 #include "globals/settings.h"
@@ -134,7 +135,13 @@ constexpr size_t MAX_GRID_MAP_BYTES = size_t{64} << 20;
 } // namespace
 
 bool IsGridMapFile(const std::string& path) {
-    FILE* file = std::fopen(ResolveDataPath(path.c_str()).c_str(), "rb");
+    // Only a regular file is opened: a FIFO or a device could block the open.
+    const std::string resolved = ResolveDataPath(path.c_str());
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(resolved, error)) {
+        return false;
+    }
+    FILE* file = std::fopen(resolved.c_str(), "rb");
     if (file == nullptr) {
         return false;
     }

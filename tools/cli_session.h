@@ -67,14 +67,14 @@ std::vector<OptionSpec> SearchOptionSpecs(std::initializer_list<OptionSpec> own)
 // stay single string literals.
 #define SEARCH_OPTIONS_HELP                                                                        \
     "  --cell N       pixels per cell edge, 1 to 800 (default 10); a grid map file is\n"           \
-    "                 searched whole at its own size unless --cell is given\n"                    \
+    "                 searched whole at its own size unless --cell is given\n"                     \
     "  --weight W     heuristic weight, 0 to 10 (default 0)\n"                                     \
     "  --straight     stop when the goal is in straight-line sight\n"                              \
     "  --filter       thin the found path\n"                                                       \
-    "  --start X,Y    start cell; --goal X,Y goal cell: on a grid map file searched whole,\n"       \
-    "                 any cell of the map, as scenario files number them; else columns\n"         \
-    "                 0 to 799/N, rows 0 to 599/N, the cells the workbench's mouse reaches\n"    \
-    "  --pool N|grow  search nodes: N (1 to 16777216), or grow as the searches need;\n"          \
+    "  --start X,Y    start cell; --goal X,Y goal cell: on a grid map file searched whole,\n"      \
+    "                 any cell of the map, as scenario files number them; else columns\n"          \
+    "                 0 to 799/N, rows 0 to 599/N, the cells the workbench's mouse reaches\n"      \
+    "  --pool N|grow  search nodes: N (1 to 16777216), or grow as the searches need;\n"            \
     "                 the workbench's 100000 by default\n"
 
 // The cell size, weight and switch options shared by the search commands:

@@ -7,5 +7,4 @@
 #include "search/grid_search.h"
 
 // Prints the line for the search the engine ran last, from (sx, sy) to (gx, gy).
-void PrintSearchLine(const GridSearch& search, uint32_t sx, uint32_t sy, uint32_t gx,
-                     uint32_t gy);
+void PrintSearchLine(const GridSearch& search, uint32_t sx, uint32_t sy, uint32_t gx, uint32_t gy);

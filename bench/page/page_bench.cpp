@@ -68,7 +68,7 @@ int main() {
     UseAdvancedFiltering = SWITCH_OFF;
 
     // brc202d is 530 x 481 cells: one pixel a cell, as brassel-cli bench reads it.
-    Search.LoadMap(MAP_FILE);
+    LoadMap(MAP_FILE);
     std::vector<Scenario> problems;
     try {
         problems = ParseScenarios(ReadFile(SCENARIO_FILE));

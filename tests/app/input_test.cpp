@@ -8,9 +8,10 @@
 #include "globals/platform_objects.h"
 #include "globals/settings.h"
 #include "platform/presenter.h"
+#include "render/map_picture.h"
 #include "render/render.h"
+#include "render/workbench_search.h"
 #include "search/grid_search.h"
-#include "search/map_loader.h"
 #include "tests/fixtures/bitmap_files.h"
 #include "tests/fixtures/png_writer.h"
 #include "tests/render/render_fixture.h"
@@ -36,7 +37,7 @@ class Shell : public testing::Test {
         ASSERT_TRUE(InitWindow());
         ASSERT_TRUE(InitD3D());
         MapFileName = "images/hittest0.bmp";
-        Search.LoadMap(MapFileName);
+        LoadMap(MapFileName);
         SetPointAndLineVertices();
         SetFallbackPresenter(&presenter);
     }
@@ -62,7 +63,7 @@ class Shell : public testing::Test {
         uint64_t sum = 0;
         for (uint32_t x = 0; x < ActiveColumns(CellSize); x++) {
             for (uint32_t y = 0; y < ActiveRows(CellSize); y++) {
-                sum = sum * 31 + (Search.Cells[x][y] & CELL_BLOCKED);
+                sum = sum * 31 + (Search.Cell(x, y) & CELL_BLOCKED);
             }
         }
         return sum;
@@ -260,8 +261,8 @@ TEST_F(Shell, DroppedFileOfEveryFormatBecomesTheMap) {
         EXPECT_EQ(presenter.frames, framesBefore + 1); // the notice
         EXPECT_EQ(MapFileName, c.file);
         EXPECT_EQ(CellSize, c.cellSize);
-        EXPECT_NE(Search.Cells[c.blockedX][c.blockedY] & CELL_BLOCKED, 0u);
-        EXPECT_EQ(Search.Cells[c.freeX][c.freeY] & CELL_BLOCKED, 0u);
+        EXPECT_NE(Search.Cell(c.blockedX, c.blockedY) & CELL_BLOCKED, 0u);
+        EXPECT_EQ(Search.Cell(c.freeX, c.freeY) & CELL_BLOCKED, 0u);
         EXPECT_NE(MapSurface, nullptr);
         Key(VK_RIGHT);
         EXPECT_EQ(MapFileName, "images/hittest1.bmp");
@@ -274,7 +275,7 @@ TEST_F(Shell, UnreadableDropLeavesTheMapAndSaysWhyInOneLine) {
     WriteBytes(folder.File("photo.png"), "\x89PNG\r\n\x1a\n cut short");
     std::filesystem::create_directories(folder.File("folder.bmp"));
     CellSize = 12;
-    Search.LoadMap(MapFileName);
+    LoadMap(MapFileName);
     const uint64_t grid = GridChecksum();
     const IDirect3DSurface8* picture = MapSurface;
     for (const std::string& file : {folder.File("notes.map"), folder.File("photo.png"),

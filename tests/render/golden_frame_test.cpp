@@ -22,10 +22,11 @@
 
 #include "globals/platform_objects.h"
 #include "globals/settings.h"
+#include "render/map_picture.h"
 #include "render/render.h"
+#include "render/workbench_search.h"
 #include "render_fixture.h"
 #include "search/grid_search.h"
-#include "search/map_loader.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ class GoldenFrame : public testing::Test {
         for (PathPoint& point : Search.PathPoints) {
             point = {0, 0};
         }
-        Search.LoadMap(frame.map);
+        LoadMap(frame.map);
         Render();
     }
 

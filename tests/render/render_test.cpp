@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "globals/settings.h"
+#include "render/map_picture.h"
 #include "render/render.h"
+#include "render/workbench_search.h"
 #include "render_fixture.h"
 #include "search/grid_search.h"
-#include "search/map_loader.h"
 
 namespace {
 
@@ -29,15 +30,17 @@ class RenderTest : public testing::Test {
         ShowImage = ShowNodes = ShowVisitedNodes = SWITCH_OFF;
         ShowLines = ShowWaypoints = SWITCH_ON;
         UseStraightLineCheck = UseAdvancedFiltering = SWITCH_OFF;
-        for (auto& column : Search.Cells) {
-            std::fill(std::begin(column), std::end(column), 0u);
+        for (uint32_t x = 0; x < GRID_COLUMNS; x++) {
+            for (uint32_t y = 0; y < GRID_ROWS; y++) {
+                Search.SetCell(x, y, 0);
+            }
         }
-        Search.Cells[0][0] = CELL_BLOCKED;
+        Search.SetCell(0, 0, CELL_BLOCKED);
         ClearPath();
     }
     void TearDown() override {
         ClearPath();
-        Search.Cells[0][0] = 0;
+        Search.SetCell(0, 0, 0);
     }
 
     static void ClearPath() {
@@ -49,7 +52,7 @@ class RenderTest : public testing::Test {
         }
     }
     static void SetPath(const std::vector<PathPoint>& points) {
-        std::copy(points.begin(), points.end(), Search.PathPoints);
+        std::copy(points.begin(), points.end(), Search.PathPoints.begin());
     }
 
     HeadlessDevice device;
@@ -137,7 +140,7 @@ TEST_F(RenderTest, SegmentsShadeFromWhiteToBlue) {
 // and still draws everything else.
 TEST_F(RenderTest, FrameWithoutMapPicture) {
     ShowImage = SWITCH_ON;
-    Search.LoadMap("images/no_such_map.bmp");
+    LoadMap("images/no_such_map.bmp");
     ASSERT_EQ(MapSurface, nullptr);
     Render();
     const std::vector<uint32_t> pixels = ReadBackBuffer();

@@ -103,7 +103,10 @@ void ExpectSameResults(const GridSearch& fast, const GridSearch& reference) {
         EXPECT_EQ(Record(fast.StartNode), Record(reference.StartNode));
     }
     // All 1000 entries, not only the points up to the end entry.
-    EXPECT_EQ(std::memcmp(fast.PathPoints, reference.PathPoints, sizeof(fast.PathPoints)), 0);
+    ASSERT_EQ(fast.PathPoints.size(), reference.PathPoints.size());
+    EXPECT_EQ(std::memcmp(fast.PathPoints.data(), reference.PathPoints.data(),
+                          fast.PathPoints.size() * sizeof(PathPoint)),
+              0);
     EXPECT_EQ(ReadPath(fast), ReadPath(reference));
 }
 
@@ -112,7 +115,7 @@ void ExpectSameResults(const GridSearch& fast, const GridSearch& reference) {
 void ExpectSameCells(const GridSearch& fast, const GridSearch& reference, uint32_t columns,
                      uint32_t rows) {
     for (uint32_t x = 0; x < columns; x++) {
-        ASSERT_EQ(std::memcmp(fast.Cells[x], reference.Cells[x], rows * sizeof(uint32_t)), 0)
+        ASSERT_EQ(std::memcmp(fast.Column(x), reference.Column(x), rows * sizeof(uint32_t)), 0)
             << "column " << x;
     }
 }
@@ -137,7 +140,7 @@ void FillStorage(std::mt19937& rng, GridSearch& search) {
         for (uint32_t y = 0; y < GRID_ROWS; y += 16) {
             uint32_t bits = rng();
             for (uint32_t k = 0; k < 16 && y + k < GRID_ROWS; k++) {
-                search.Cells[x][y + k] = (bits >> (2 * k)) & 3;
+                search.SetCell(x, y + k, (bits >> (2 * k)) & 3);
             }
         }
     }
@@ -178,7 +181,7 @@ MapShape MakeMap(std::mt19937& rng, GridSearch& search, uint32_t cellSize, uint3
             bool inArena = x >= shape.left && x < shape.left + shape.width && y >= shape.top &&
                            y < shape.top + shape.height;
             bool blocked = !inArena || rng() % 100 < density;
-            search.Cells[x][y] = (blocked ? CELL_BLOCKED : 0) | stale;
+            search.SetCell(x, y, (blocked ? CELL_BLOCKED : 0) | stale);
         }
     }
     const uint32_t walls = uniform(0, 3);
@@ -191,7 +194,7 @@ MapShape MakeMap(std::mt19937& rng, GridSearch& search, uint32_t cellSize, uint3
         for (uint32_t i = 0; i < length; i++) {
             uint32_t x = vertical ? at : shape.left + i;
             uint32_t y = vertical ? shape.top + i : at;
-            search.Cells[x][y] = i == gap ? 0 : CELL_BLOCKED;
+            search.SetCell(x, y, i == gap ? 0 : CELL_BLOCKED);
         }
     }
     return shape;
@@ -217,7 +220,7 @@ Query MakeQuery(std::mt19937& rng, const GridSearch& search, const MapShape& sha
         for (uint32_t attempt = 0; attempt < 4; attempt++) {
             x = uniform(shape.left, shape.left + shape.width - 1);
             y = uniform(shape.top, shape.top + shape.height - 1);
-            if ((search.Cells[x][y] & CELL_BLOCKED) == 0) {
+            if ((search.Cell(x, y) & CELL_BLOCKED) == 0) {
                 return;
             }
         }
@@ -234,7 +237,11 @@ Query MakeQuery(std::mt19937& rng, const GridSearch& search, const MapShape& sha
 }
 
 void Copy(const GridSearch& from, GridSearch& to) {
-    std::memcpy(to.Cells, from.Cells, sizeof(to.Cells));
+    for (uint32_t x = 0; x < GRID_COLUMNS; x++) {
+        for (uint32_t y = 0; y < GRID_ROWS; y++) {
+            to.SetCell(x, y, from.Cell(x, y));
+        }
+    }
 }
 
 TEST(OpenListDifferential, FastListExpandsLikeTheReferenceScan) {
@@ -256,8 +263,8 @@ TEST(OpenListDifferential, FastListExpandsLikeTheReferenceScan) {
             const MapShape shape = MakeMap(rng, *fast, cellSize, 48);
             Copy(*fast, *reference);
             for (uint32_t q = 0; q < queriesPerMap; q++) {
-                const Switch straight = (q & 1) != 0 ? SWITCH_ON : SWITCH_OFF;
-                const Switch filter = (q & 2) != 0 ? SWITCH_ON : SWITCH_OFF;
+                const bool straight = (q & 1) != 0 ? true : false;
+                const bool filter = (q & 2) != 0 ? true : false;
                 SearchSettings settings(cellSize, weight, straight, filter);
                 const Query query = MakeQuery(rng, *fast, shape);
                 SCOPED_TRACE(testing::Message()
@@ -266,17 +273,17 @@ TEST(OpenListDifferential, FastListExpandsLikeTheReferenceScan) {
                              << query.startX << ", " << query.startY << ") to (" << query.goalX
                              << ", " << query.goalY << ")");
                 const bool refused =
-                    (reference->Cells[query.startX][query.startY] & CELL_BLOCKED) != 0 ||
-                    (reference->Cells[query.goalX][query.goalY] & CELL_BLOCKED) != 0;
-                fast->FindPath(query.startX, query.startY, query.goalX, query.goalY);
-                reference->FindPath(query.startX, query.startY, query.goalX, query.goalY);
+                    (reference->Cell(query.startX, query.startY) & CELL_BLOCKED) != 0 ||
+                    (reference->Cell(query.goalX, query.goalY) & CELL_BLOCKED) != 0;
+                Find(*fast, query.startX, query.startY, query.goalX, query.goalY);
+                Find(*reference, query.startX, query.startY, query.goalX, query.goalY);
                 ExpectSameResults(*fast, *reference);
                 ExpectSameCells(*fast, *reference, shape.columns, shape.rows);
                 // The start and the goal may lie one column or row past the region.
-                EXPECT_EQ(fast->Cells[query.startX][query.startY],
-                          reference->Cells[query.startX][query.startY]);
-                EXPECT_EQ(fast->Cells[query.goalX][query.goalY],
-                          reference->Cells[query.goalX][query.goalY]);
+                EXPECT_EQ(fast->Cell(query.startX, query.startY),
+                          reference->Cell(query.startX, query.startY));
+                EXPECT_EQ(fast->Cell(query.goalX, query.goalY),
+                          reference->Cell(query.goalX, query.goalY));
                 if (HasFailure()) {
                     return;
                 }
@@ -307,14 +314,14 @@ Query DrawThinWalls(std::mt19937& rng, GridSearch& search, ThinWall kind, uint32
     };
     for (uint32_t x = 0; x < columns; x++) {
         for (uint32_t y = 0; y < rows; y++) {
-            search.Cells[x][y] = (rng() & 7) == 0 ? CELL_VISITED : 0;
+            search.SetCell(x, y, (rng() & 7) == 0 ? CELL_VISITED : 0);
         }
     }
     const int32_t w = static_cast<int32_t>(columns);
     const int32_t h = static_cast<int32_t>(rows);
     auto block = [&](int32_t x, int32_t y) {
         if (x >= 0 && y >= 0 && x < w && y < h) {
-            search.Cells[x][y] = CELL_BLOCKED;
+            search.SetCell(x, y, CELL_BLOCKED);
         }
     };
     int32_t gx = uniform(1, w - 1);
@@ -396,13 +403,13 @@ Query DrawThinWalls(std::mt19937& rng, GridSearch& search, ThinWall kind, uint32
         }
         break;
     }
-    search.Cells[gx][gy] = 0;
+    search.SetCell(gx, gy, 0);
     uint32_t sx = 0;
     uint32_t sy = 0;
     for (uint32_t attempt = 0; attempt < 8; attempt++) {
         sx = static_cast<uint32_t>(uniform(1, w - 1));
         sy = static_cast<uint32_t>(uniform(1, h - 1));
-        if ((search.Cells[sx][sy] & CELL_BLOCKED) == 0) {
+        if ((search.Cell(sx, sy) & CELL_BLOCKED) == 0) {
             break;
         }
     }
@@ -434,13 +441,13 @@ TEST(OpenListDifferential, StraightLineCheckOnThinWallsMatchesThePlainWalk) {
                 for (uint32_t weight : {0u, 1u, 4u}) {
                     const Query q = DrawThinWalls(rng, *fast, kind, columns, rows);
                     Copy(*fast, *reference);
-                    SearchSettings settings(cellSize, weight, SWITCH_ON);
+                    SearchSettings settings(cellSize, weight, true);
                     SCOPED_TRACE(testing::Message()
                                  << "cell size " << cellSize << " map " << static_cast<int>(kind)
                                  << "/" << m << " weight " << weight << ": (" << q.startX << ", "
                                  << q.startY << ") to (" << q.goalX << ", " << q.goalY << ")");
-                    fast->FindPath(q.startX, q.startY, q.goalX, q.goalY);
-                    reference->FindPath(q.startX, q.startY, q.goalX, q.goalY);
+                    Find(*fast, q.startX, q.startY, q.goalX, q.goalY);
+                    Find(*reference, q.startX, q.startY, q.goalX, q.goalY);
                     ExpectSameResults(*fast, *reference);
                     ExpectSameCells(*fast, *reference, columns, rows);
                     const auto& closed = fast->ClosedList;
@@ -479,34 +486,38 @@ TEST(OpenListDifferential, PoolRunsOutAtTheSameNode) {
     reference->FastOpenList.Disabled = true;
     struct Case {
         uint32_t cellSize, weight;
-        Switch straight;
+        bool straight;
         Query query;
     };
     const Case cases[] = {
-        {1, 0, SWITCH_OFF, {400, 300, 790, 590}},
-        {2, 0, SWITCH_ON, {10, 10, 390, 290}},
+        {1, 0, false, {400, 300, 790, 590}},
+        {2, 0, true, {10, 10, 390, 290}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "cell size " << c.cellSize);
         SearchSettings settings(c.cellSize, c.weight, c.straight);
         // An open field with a wall that hides the goal from everything the
         // search reaches, so the straight-line check never ends it early.
-        std::memset(fast->Cells, 0, sizeof(fast->Cells));
+        for (uint32_t x = 0; x < GRID_COLUMNS; x++) {
+            for (uint32_t y = 0; y < GRID_ROWS; y++) {
+                fast->SetCell(x, y, 0);
+            }
+        }
         const uint32_t columns = GRID_COLUMNS / c.cellSize;
         const uint32_t rows = GRID_ROWS / c.cellSize;
         for (uint32_t y = 1; y < rows; y++) {
-            fast->Cells[columns - 20][y] = CELL_BLOCKED;
+            fast->SetCell(columns - 20, y, CELL_BLOCKED);
         }
         Copy(*fast, *reference);
-        fast->FindPath(c.query.startX, c.query.startY, c.query.goalX, c.query.goalY);
-        reference->FindPath(c.query.startX, c.query.startY, c.query.goalX, c.query.goalY);
+        Find(*fast, c.query.startX, c.query.startY, c.query.goalX, c.query.goalY);
+        Find(*reference, c.query.startX, c.query.startY, c.query.goalX, c.query.goalY);
         EXPECT_EQ(reference->ClosedList.size() + reference->OpenList.size(), NODE_POOL_SIZE);
         ExpectSameResults(*fast, *reference);
         ExpectSameCells(*fast, *reference, GRID_COLUMNS, GRID_ROWS);
         ExpectEveryNodeOnce(*fast);
 
-        fast->FindPath(c.query.startX, c.query.startY, c.query.startX + 5, c.query.startY + 3);
-        reference->FindPath(c.query.startX, c.query.startY, c.query.startX + 5, c.query.startY + 3);
+        Find(*fast, c.query.startX, c.query.startY, c.query.startX + 5, c.query.startY + 3);
+        Find(*reference, c.query.startX, c.query.startY, c.query.startX + 5, c.query.startY + 3);
         ExpectSameResults(*fast, *reference);
         ExpectSameCells(*fast, *reference, GRID_COLUMNS, GRID_ROWS);
         EXPECT_EQ(ReadPath(*reference).front(), Cell(c.query.startX + 5, c.query.startY + 3));

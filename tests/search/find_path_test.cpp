@@ -35,17 +35,17 @@ NodeValues ValuesOf(const SearchNode* node) {
 }
 
 // Everything a search leaves behind for its readers.
-struct SearchResult {
+struct SearchState {
     std::vector<uint32_t> visited; // flattened marks of the active region
     std::vector<PathPoint> path;
     std::vector<SearchNode*> open, closed;
     size_t free;
 
-    static SearchResult Of(const GridSearch& search) {
-        SearchResult r;
-        for (uint32_t x = 0; x < GRID_COLUMNS / CellSize; x++) {
-            for (uint32_t y = 0; y < GRID_ROWS / CellSize; y++) {
-                r.visited.push_back(search.Cells[x][y]);
+    static SearchState Of(const GridSearch& search) {
+        SearchState r;
+        for (uint32_t x = 0; x < GRID_COLUMNS / Settings().cellSize; x++) {
+            for (uint32_t y = 0; y < GRID_ROWS / Settings().cellSize; y++) {
+                r.visited.push_back(search.Cell(x, y));
             }
         }
         r.path.assign(std::begin(search.PathPoints), std::end(search.PathPoints));
@@ -54,7 +54,7 @@ struct SearchResult {
         r.free = search.FreeList.size();
         return r;
     }
-    bool operator==(const SearchResult& o) const {
+    bool operator==(const SearchState& o) const {
         return visited == o.visited && open == o.open && closed == o.closed && free == o.free &&
                std::equal(path.begin(), path.end(), o.path.begin(),
                           [](auto& a, auto& b) { return a.x == b.x && a.y == b.y; });
@@ -109,7 +109,7 @@ TEST(FindPath, FirstExpansionMakesDiagonalsThenSidesAndTakesTheEarliestLeastF) {
         // The pool hands out its last node first, so creation order is the
         // pool's order reversed.
         std::vector<SearchNode*> pool = search->FreeList;
-        search->FindPath(5, 5, c.goalX, c.goalY);
+        Find(*search, 5, 5, c.goalX, c.goalY);
 
         EXPECT_EQ(ValuesOf(pool[8]), (NodeValues{5, 5, 0, pool[8]->h}));
         EXPECT_EQ(pool[8]->parent, nullptr);
@@ -128,7 +128,7 @@ TEST(FindPath, FirstExpansionMakesDiagonalsThenSidesAndTakesTheEarliestLeastF) {
 TEST(FindPath, HeuristicIsTheOctileCostTimesTheWeight) {
     auto search = NewSearch();
     for (uint32_t weight : {0u, 1u, 10u}) {
-        SearchSettings settings(10, weight);
+        search->Options.weight = weight;
         EXPECT_EQ(search->Heuristic(10, 4, 2, 9), static_cast<int32_t>(29 * weight));
         EXPECT_EQ(search->Heuristic(2, 9, 10, 4), static_cast<int32_t>(29 * weight));
         EXPECT_EQ(search->Heuristic(3, 3, 3, 3), 0);
@@ -138,12 +138,12 @@ TEST(FindPath, HeuristicIsTheOctileCostTimesTheWeight) {
 TEST(FindPath, PoolExhaustionKeepsTheListsWholeAndTheNextSearchWorks) {
     SearchSettings settings(1);
     auto search = NewSearch();
-    search->FindPath(10, 10, 12, 10);
+    Find(*search, 10, 10, 12, 10);
     const CellList previous = ReadPath(*search);
     ASSERT_EQ(previous, (CellList{{12, 10}, {11, 10}, {10, 10}}));
 
     // Open ground at cell size 1 and a far goal: more than 100000 nodes needed.
-    search->FindPath(100, 100, 700, 500);
+    Find(*search, 100, 100, 700, 500);
     EXPECT_EQ(search->Outcome, SearchOutcome::POOL_EXHAUSTED);
     EXPECT_EQ(NodesInLists(*search), NODE_POOL_SIZE);
     EXPECT_TRUE(search->FreeList.empty());
@@ -155,7 +155,7 @@ TEST(FindPath, PoolExhaustionKeepsTheListsWholeAndTheNextSearchWorks) {
     }
     EXPECT_EQ(ReadPath(*search), previous);
 
-    search->FindPath(20, 20, 23, 21);
+    Find(*search, 20, 20, 23, 21);
     EXPECT_EQ(ReadPath(*search), (CellList{{23, 21}, {22, 20}, {21, 20}, {20, 20}}));
     EXPECT_EQ(NodesInLists(*search), NODE_POOL_SIZE);
 
@@ -163,7 +163,7 @@ TEST(FindPath, PoolExhaustionKeepsTheListsWholeAndTheNextSearchWorks) {
     // search ends as exhausted, with empty lists and the path kept.
     {
         PoolLimit limit(*search, 0);
-        search->FindPath(30, 30, 33, 31);
+        Find(*search, 30, 30, 33, 31);
         EXPECT_EQ(search->Outcome, SearchOutcome::POOL_EXHAUSTED);
         EXPECT_TRUE(search->OpenList.empty());
         EXPECT_TRUE(search->ClosedList.empty());
@@ -174,9 +174,9 @@ TEST(FindPath, PoolExhaustionKeepsTheListsWholeAndTheNextSearchWorks) {
 TEST(FindPath, RefusedSearchLeavesEverythingAsThePreviousSearchLeftIt) {
     SearchSettings settings(10);
     auto search = NewSearch();
-    search->Cells[30][30] = CELL_BLOCKED;
-    search->FindPath(5, 5, 9, 7);
-    const SearchResult before = SearchResult::Of(*search);
+    search->SetCell(30, 30, CELL_BLOCKED);
+    Find(*search, 5, 5, 9, 7);
+    const SearchState before = SearchState::Of(*search);
     ASSERT_FALSE(ReadPath(*search).empty());
 
     struct Case {
@@ -191,12 +191,11 @@ TEST(FindPath, RefusedSearchLeavesEverythingAsThePreviousSearchLeftIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SearchEndCount = SearchStartCount = -1;
-        search->FindPath(c.sx, c.sy, c.gx, c.gy);
+        Find(*search, c.sx, c.sy, c.gx, c.gy);
         EXPECT_EQ(search->Outcome, SearchOutcome::REFUSED);
-        EXPECT_TRUE(SearchResult::Of(*search) == before);
-        EXPECT_GE(SearchEndCount, SearchStartCount);
-        EXPECT_GE(SearchStartCount, 0);
+        EXPECT_TRUE(SearchState::Of(*search) == before);
+        EXPECT_GE(search->Result.endCount, search->Result.startCount);
+        EXPECT_GE(search->Result.startCount, 0);
     }
 }
 
@@ -208,22 +207,22 @@ TEST(FindPath, ColumnZeroAndRowZeroAreNeverEntered) {
     // explores every cell with both coordinates at least 1 and gives up.
     for (Cell goal : {Cell{0, 5}, Cell{5, 0}}) {
         SCOPED_TRACE(testing::Message() << "goal (" << goal.first << ", " << goal.second << ")");
-        search->FindPath(5, 5, goal.first, goal.second);
+        Find(*search, 5, 5, goal.first, goal.second);
         EXPECT_EQ(search->Outcome, SearchOutcome::NO_PATH);
         EXPECT_EQ(search->ClosedList.size(), 79u * 59u);
         EXPECT_TRUE(search->OpenList.empty());
         for (uint32_t i = 0; i < 80; i++) {
-            EXPECT_EQ(search->Cells[i][0] & CELL_VISITED, 0u);
+            EXPECT_EQ(search->Cell(i, 0) & CELL_VISITED, 0u);
         }
         for (uint32_t j = 0; j < 60; j++) {
-            EXPECT_EQ(search->Cells[0][j] & CELL_VISITED, 0u);
+            EXPECT_EQ(search->Cell(0, j) & CELL_VISITED, 0u);
         }
     }
 
     // Seen in a straight line, it ends the search, but its entry reads as the
     // end of the list.
-    UseStraightLineCheck = SWITCH_ON;
-    search->FindPath(5, 5, 0, 5);
+    Settings().straight = true;
+    Find(*search, 5, 5, 0, 5);
     EXPECT_TRUE(ReadPath(*search).empty());
     EXPECT_EQ(search->PathPoints[1].x, 5u);
     EXPECT_EQ(search->ClosedList.size(), 1u);
@@ -235,15 +234,15 @@ TEST(FindPath, StartInColumnZeroEndsTheListOnePointShort) {
     // One free row: cells (0..10, 5).
     for (uint32_t x = 0; x < 80; x++) {
         for (uint32_t y = 0; y < 60; y++) {
-            search->Cells[x][y] = (y == 5 && x <= 10) ? 0 : CELL_BLOCKED;
+            search->SetCell(x, y, (y == 5 && x <= 10) ? 0 : CELL_BLOCKED);
         }
     }
-    search->FindPath(0, 5, 5, 5);
+    Find(*search, 0, 5, 5, 5);
     EXPECT_EQ(ReadPath(*search), (CellList{{5, 5}, {4, 5}, {3, 5}, {2, 5}, {1, 5}}));
     EXPECT_EQ(search->PathPoints[5].y, 5u); // the start entry is still there, read as the end
 
-    UseAdvancedFiltering = SWITCH_ON;
-    search->FindPath(0, 5, 5, 5);
+    Settings().filter = true;
+    Find(*search, 0, 5, 5, 5);
     EXPECT_EQ(ReadPath(*search), (CellList{{5, 5}, {1, 5}}));
 }
 
@@ -259,37 +258,37 @@ TEST(FindPath, DiagonalStepPassesBetweenCellsTouchingAtACorner) {
                           "......#...",
                           "..........",
                       });
-    search->FindPath(5, 5, 6, 4);
+    Find(*search, 5, 5, 6, 4);
     EXPECT_EQ(ReadPath(*search), (CellList{{6, 4}, {5, 5}}));
 }
 
 TEST(FindPath, StartAtTheGoal) {
     SearchSettings settings(10);
     auto search = NewSearch();
-    search->FindPath(7, 7, 7, 7);
+    Find(*search, 7, 7, 7, 7);
     EXPECT_EQ(search->Outcome, SearchOutcome::FOUND);
     EXPECT_EQ(ReadPath(*search), (CellList{{7, 7}}));
     EXPECT_EQ(search->ClosedList.size(), 1u);
 
     // A free cell is in sight of itself, so the goal is written twice.
-    UseStraightLineCheck = SWITCH_ON;
-    search->FindPath(7, 7, 7, 7);
+    Settings().straight = true;
+    Find(*search, 7, 7, 7, 7);
     EXPECT_EQ(ReadPath(*search), (CellList{{7, 7}, {7, 7}}));
     EXPECT_FALSE(search->StraightLineFound);
 }
 
 TEST(FindPath, StraightLineCheckStopsAtTheFirstNodeThatSeesTheGoal) {
-    SearchSettings settings(10, 0, SWITCH_ON);
+    SearchSettings settings(10, 0, true);
     auto search = NewSearch();
-    search->FindPath(3, 3, 40, 20);
+    Find(*search, 3, 3, 40, 20);
     EXPECT_EQ(ReadPath(*search), (CellList{{40, 20}, {3, 3}}));
     EXPECT_EQ(search->ClosedList.size(), 1u);
 
     // With a wall in the way the search expands until a node sees past it.
     for (uint32_t y = 1; y < 60; y++) {
-        search->Cells[20][y] = y == 30 ? 0 : CELL_BLOCKED;
+        search->SetCell(20, y, y == 30 ? 0 : CELL_BLOCKED);
     }
-    search->FindPath(3, 30, 40, 30);
+    Find(*search, 3, 30, 40, 30);
     CellList path = ReadPath(*search);
     ASSERT_GE(path.size(), 2u);
     EXPECT_EQ(path.front(), (Cell{40, 30}));
@@ -301,7 +300,7 @@ TEST(FindPath, HeavyWeightWithEveryFAboveTheScanStartStillFindsThePath) {
     // Weight 10 at cell size 1: the start's f is far above 10000.
     SearchSettings settings(1, 10);
     auto search = NewSearch();
-    search->FindPath(1, 1, 700, 500);
+    Find(*search, 1, 1, 700, 500);
     CellList path = ReadPath(*search);
     ASSERT_EQ(path.size(), 700u); // 499 diagonal and 200 straight steps
     EXPECT_EQ(path.front(), (Cell{700, 500}));
@@ -321,10 +320,10 @@ TEST(FindPath, WallWithAOneCellGap) {
                           "....#....",
                       });
     for (uint32_t y = 7; y < 60; y++) {
-        search->Cells[4][y] = CELL_BLOCKED;
+        search->SetCell(4, y, CELL_BLOCKED);
     }
-    search->Cells[4][0] = CELL_BLOCKED;
-    search->FindPath(2, 5, 7, 5);
+    search->SetCell(4, 0, CELL_BLOCKED);
+    Find(*search, 2, 5, 7, 5);
     CellList path = ReadPath(*search);
     EXPECT_NE(std::find(path.begin(), path.end(), Cell{4, 3}), path.end());
     EXPECT_EQ(path.front(), (Cell{7, 5}));

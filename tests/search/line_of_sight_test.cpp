@@ -22,11 +22,11 @@ CellList SampledCells(GridSearch& search, int32_t x1, int32_t y1, int32_t x2, in
     int32_t top = std::max(0, std::min(y1, y2) - 1);
     for (int32_t x = left; x <= std::max(x1, x2) + 1; x++) {
         for (int32_t y = top; y <= std::max(y1, y2) + 1; y++) {
-            search.Cells[x][y] = CELL_BLOCKED;
+            search.SetCell(x, y, CELL_BLOCKED);
             if (!search.LineOfSight(x1, y1, x2, y2)) {
                 cells.emplace_back(x, y);
             }
-            search.Cells[x][y] = 0;
+            search.SetCell(x, y, 0);
         }
     }
     std::sort(cells.begin(), cells.end());
@@ -78,22 +78,22 @@ TEST(LineOfSight, SecondCellIsMissedWhereTheSumOfStepsPassesOne) {
         SCOPED_TRACE(testing::Message() << "dx + dy = " << d);
         bool expectMissed = std::find(std::begin(missed), std::end(missed), d) != std::end(missed);
         // Horizontal and vertical walks alike.
-        search->Cells[10 + d][10] = CELL_BLOCKED;
+        search->SetCell(10 + d, 10, CELL_BLOCKED);
         EXPECT_EQ(search->LineOfSight(10, 10, 10 + d, 10), expectMissed);
-        search->Cells[10 + d][10] = 0;
-        search->Cells[10][10 + d] = CELL_BLOCKED;
+        search->SetCell(10 + d, 10, 0);
+        search->SetCell(10, 10 + d, CELL_BLOCKED);
         EXPECT_EQ(search->LineOfSight(10, 10 + d, 10, 10), false); // the first cell always counts
         EXPECT_EQ(search->LineOfSight(10, 10, 10, 10 + d), expectMissed);
-        search->Cells[10][10 + d] = 0;
+        search->SetCell(10, 10 + d, 0);
     }
 }
 
 TEST(LineOfSight, OnlyTheBlockedBitCounts) {
     auto search = NewSearch();
-    search->Cells[3][3] = CELL_VISITED;
+    search->SetCell(3, 3, CELL_VISITED);
     EXPECT_TRUE(search->LineOfSight(3, 3, 3, 3));
     EXPECT_TRUE(search->LineOfSight(1, 3, 5, 3));
-    search->Cells[3][3] = CELL_VISITED | CELL_BLOCKED;
+    search->SetCell(3, 3, CELL_VISITED | CELL_BLOCKED);
     EXPECT_FALSE(search->LineOfSight(3, 3, 3, 3));
     EXPECT_FALSE(search->LineOfSight(3, 3, 7, 3)); // a blocked first cell always fails
 }
@@ -118,11 +118,11 @@ TEST(LineOfSight, AgreesWithTheWalkInOrderOnRandomSegments) {
     };
     // Sparse single cells and a few long walls, so walks end early and late.
     for (int i = 0; i < 4000; i++) {
-        search->Cells[next(800)][next(600)] = CELL_BLOCKED;
+        search->SetCell(next(800), next(600), CELL_BLOCKED);
     }
     for (int x = 100; x < 700; x += 150) {
         for (int y = 50; y < 550; y++) {
-            search->Cells[x][y] = CELL_BLOCKED;
+            search->SetCell(x, y, CELL_BLOCKED);
         }
     }
     int clear = 0;
@@ -202,7 +202,7 @@ TEST(LineOfSight, GoalInSightAnswersAsTheWalkWhateverItRemembers) {
                 for (int32_t dy = -3; dy <= 3; dy++) {
                     const Cell cell{c.first + dx, c.second + dy};
                     if (!std::binary_search(sampled.begin(), sampled.end(), cell)) {
-                        search->Cells[cell.first][cell.second] = CELL_BLOCKED;
+                        search->SetCell(cell.first, cell.second, CELL_BLOCKED);
                         around.push_back(cell);
                     }
                 }
@@ -219,12 +219,16 @@ TEST(LineOfSight, GoalInSightAnswersAsTheWalkWhateverItRemembers) {
                 << "remembering (" << cell.first << ", " << cell.second << ")";
         }
         const Cell cut = sampled[sampled.size() / 2];
-        search->Cells[cut.first][cut.second] = CELL_BLOCKED;
+        search->SetCell(cut.first, cut.second, CELL_BLOCKED);
         for (const Cell& cell : around) {
             remember(cell);
             ASSERT_FALSE(search->GoalInSight(r.x, r.y, r.goalX, r.goalY))
                 << "remembering (" << cell.first << ", " << cell.second << ")";
         }
-        std::fill(&search->Cells[0][0], &search->Cells[0][0] + GRID_COLUMNS * GRID_ROWS, 0u);
+        for (uint32_t x = 0; x < GRID_COLUMNS; x++) {
+            for (uint32_t y = 0; y < GRID_ROWS; y++) {
+                search->SetCell(x, y, 0);
+            }
+        }
     }
 }

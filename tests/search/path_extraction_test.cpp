@@ -78,7 +78,7 @@ TEST(AdvancedFilter, KeepsPointsThatDoNotSeeEachOtherThroughAllTenPasses) {
     SearchSettings settings(10);
     auto search = NewSearch();
     // (1,1) -> (3,1) -> (3,3): the first and the last are separated by a wall cell.
-    search->Cells[2][2] = CELL_BLOCKED;
+    search->SetCell(2, 2, CELL_BLOCKED);
     WritePath(*search, {{1, 1}, {3, 1}, {3, 3}});
     search->AdvancedFilter();
     EXPECT_EQ(search->LoopJ, 10u);
@@ -131,7 +131,7 @@ TEST(ExtractPath, LongChainKeepsThe999PointsNearestTheGoal) {
     EXPECT_EQ(search->CurrentNode, nullptr);
 
     // The filter then works on the full list without reading past the array.
-    UseAdvancedFiltering = SWITCH_ON;
+    search->Options.advancedFiltering = true;
     search->CurrentNode = MakeChain(*search, chain);
     search->ExtractPath(chain[0].first, chain[0].second);
     EXPECT_EQ(ReadPath(*search), (CellList{chain.front(), chain[998]}));

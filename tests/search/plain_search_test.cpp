@@ -47,7 +47,7 @@ PlainResult PlainSearch(const GridSearch& grid, uint32_t startX, uint32_t startY
                         uint32_t goalY, uint32_t cellSize, uint32_t weight, bool straight,
                         Sight sightOf) {
     PlainResult result;
-    result.cells.assign(&grid.Cells[0][0], &grid.Cells[0][0] + GRID_COLUMNS * GRID_ROWS);
+    result.cells.assign(grid.Column(0), grid.Column(0) + GRID_COLUMNS * GRID_ROWS);
     auto word = [&](uint32_t x, uint32_t y) -> uint32_t& {
         return result.cells[x * GRID_ROWS + y];
     };
@@ -149,7 +149,7 @@ void ExpectSameAsPlain(const GridSearch& search, const PlainResult& plain) {
         EXPECT_EQ(open.count({p.x, p.y, p.f}), 1u) << "open node (" << p.x << ", " << p.y << ")";
     }
     for (uint32_t x = 0; x < GRID_COLUMNS; x++) {
-        ASSERT_EQ(std::memcmp(search.Cells[x], &plain.cells[x * GRID_ROWS], GRID_ROWS * 4), 0)
+        ASSERT_EQ(std::memcmp(search.Column(x), &plain.cells[x * GRID_ROWS], GRID_ROWS * 4), 0)
             << "column " << x;
     }
 }
@@ -170,7 +170,7 @@ TEST(PlainSearch, FindPathMakesTheSameNodesMarksAndOutcome) {
         const uint32_t cellSize = cellSizes[round % 6];
         const uint32_t weight = uniform(0, 3);
         const bool straight = uniform(0, 3) == 0;
-        SearchSettings settings(cellSize, weight, straight ? SWITCH_ON : SWITCH_OFF);
+        SearchSettings settings(cellSize, weight, straight ? true : false);
         const uint32_t columns = GRID_COLUMNS / cellSize;
         const uint32_t rows = GRID_ROWS / cellSize;
         // Free cells only in a box at the top-left, so that no search gets
@@ -186,7 +186,7 @@ TEST(PlainSearch, FindPathMakesTheSameNodesMarksAndOutcome) {
                 if (otherBits && (rng() & 63) == 0) {
                     value |= 1u << uniform(2, 31);
                 }
-                search->Cells[x][y] = value;
+                search->SetCell(x, y, value);
             }
         }
         for (uint32_t query = 0; query < 4; query++) {
@@ -204,7 +204,7 @@ TEST(PlainSearch, FindPathMakesTheSameNodesMarksAndOutcome) {
                     x = uniform(0, std::min(columns, box) - 1);
                     y = uniform(0, std::min(rows, box) - 1);
                 }
-                search->Cells[x][y] &= ~CELL_BLOCKED;
+                search->SetCell(x, y, search->Cell(x, y) & ~CELL_BLOCKED);
             };
             uint32_t sx, sy, gx, gy;
             cell(sx, sy);
@@ -213,16 +213,20 @@ TEST(PlainSearch, FindPathMakesTheSameNodesMarksAndOutcome) {
                          << "round " << round << " cell size " << cellSize << " weight " << weight
                          << " straight " << straight << " other bits " << otherBits << " from ("
                          << sx << ", " << sy << ") to (" << gx << ", " << gy << ")");
-            const std::vector<uint32_t> before(&search->Cells[0][0],
-                                               &search->Cells[0][0] + GRID_COLUMNS * GRID_ROWS);
+            const std::vector<uint32_t> before(search->Column(0),
+                                               search->Column(0) + GRID_COLUMNS * GRID_ROWS);
             const PlainResult plain = PlainSearch(
                 *search, sx, sy, gx, gy, cellSize, weight, straight, [&](uint32_t x, uint32_t y) {
                     return WalkInOrder(*search, int32_t(x), int32_t(y), int32_t(gx), int32_t(gy));
                 });
             for (bool reference : {false, true}) {
-                std::memcpy(search->Cells, before.data(), sizeof search->Cells);
+                for (uint32_t x = 0; x < GRID_COLUMNS; x++) {
+                    for (uint32_t y = 0; y < GRID_ROWS; y++) {
+                        search->SetCell(x, y, before[x * GRID_ROWS + y]);
+                    }
+                }
                 search->FastOpenList.Disabled = reference;
-                search->FindPath(sx, sy, gx, gy);
+                Find(*search, sx, sy, gx, gy);
                 ExpectSameAsPlain(*search, plain);
             }
             if (::testing::Test::HasFatalFailure()) {

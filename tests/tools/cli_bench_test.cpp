@@ -42,7 +42,7 @@ TEST(CliBench, OneLinePerProblemAndASummary) {
     CliRun run = RunCli("bench --map " + map + " --scen " + scen, folder);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "brassel-cli: 1 of 5 problems skipped: a start or goal lies outside the "
-                       "7 x 5 cells shown\n");
+                       "7 x 5 cells searched\n");
     const std::vector<std::string> lines = Lines(run.out);
     ASSERT_EQ(lines.size(), 6u) << run.out;
 
@@ -118,9 +118,10 @@ TEST(CliBench, OneLinePerProblemAndASummary) {
                 expandedTotal, expandedTotal * 1e-6);
 }
 
-// A map larger than the grid is searched in its top-left 800 x 600 cells; bench
-// and grid say so in one line, and bench counts the problems it skipped.
-TEST(CliBench, CutMapAndSkippedProblemsAreSaid) {
+// A grid map larger than the window's grid is searched whole by bench, at
+// scenario coordinates; grid, which prints the window's grid, still shows its
+// top-left 800 x 600 cells and says so in one line.
+TEST(CliBench, MapLargerThanTheWindowIsSearchedWhole) {
     TempFolder folder;
     const std::string map = folder.File("wide.map");
     std::string text = "type octile\nheight 3\nwidth 900\nmap\n";
@@ -133,18 +134,21 @@ TEST(CliBench, CutMapAndSkippedProblemsAreSaid) {
                      "0\twide.map\t900\t3\t1\t1\t700\t1\t699\n"
                      "0\twide.map\t900\t3\t1\t1\t850\t1\t849\n"
                      "0\twide.map\t900\t3\t810\t1\t850\t2\t40.4\n");
-    const std::string cut = "wide.map is 900 x 3 cells; shown: the top-left 800 x 3\n";
 
     CliRun run = RunCli("bench --map " + map + " --scen " + scen, folder);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.err, "brassel-cli: " + cut +
-                           "brassel-cli: 2 of 3 problems skipped: a start or goal lies outside "
-                           "the 800 x 600 cells shown\n");
-    EXPECT_EQ(Value(Lines(run.out)[0], "status"), "\"found\"");
+    EXPECT_EQ(run.err, "");
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 4u);
+    for (size_t i = 0; i < 3; i++) {
+        EXPECT_EQ(Value(lines[i], "status"), "\"found\"") << lines[i];
+    }
+    EXPECT_EQ(Value(lines[1], "length"), "849");
+    EXPECT_EQ(Value(lines[3], "skipped"), "0");
 
     run = RunCli("grid --map " + map, folder);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.err, "brassel-cli: " + cut);
+    EXPECT_EQ(run.err, "brassel-cli: wide.map is 900 x 3 cells; shown: the top-left 800 x 3\n");
     EXPECT_EQ(Lines(run.out)[2], "width 800");
 }
 

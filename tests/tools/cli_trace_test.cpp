@@ -25,7 +25,7 @@ void DrawRandomGrid(GridSearch& search, uint32_t seed) {
         for (uint32_t y = 0; y < 60; y++) {
             const bool border = x == 0 || y == 0 || x == 79 || y == 59;
             const bool wall = x == 40 && y != 50;
-            search.Cells[x][y] = border || wall || random() % 5 == 0 ? CELL_BLOCKED : 0;
+            search.SetCell(x, y, border || wall || random() % 5 == 0 ? CELL_BLOCKED : 0);
         }
     }
 }
@@ -53,18 +53,18 @@ Expansion Of(const SearchNode& node) {
 TEST(ExpansionTrace, OrderIsTheReferenceOpenListsExpansionOrder) {
     struct Case {
         uint32_t seed, weight;
-        Switch straight;
+        bool straight;
         uint32_t sx, sy, gx, gy;
     };
     const Case cases[] = {
-        {1, 0, SWITCH_OFF, 5, 5, 75, 55},
-        {2, 1, SWITCH_OFF, 5, 55, 75, 5},
-        {3, 3, SWITCH_OFF, 20, 30, 70, 30},
-        {4, 10, SWITCH_OFF, 5, 5, 75, 55},
-        {5, 0, SWITCH_ON, 5, 5, 75, 55},
-        {6, 2, SWITCH_ON, 30, 10, 60, 40},
+        {1, 0, false, 5, 5, 75, 55},
+        {2, 1, false, 5, 55, 75, 5},
+        {3, 3, false, 20, 30, 70, 30},
+        {4, 10, false, 5, 5, 75, 55},
+        {5, 0, true, 5, 5, 75, 55},
+        {6, 2, true, 30, 10, 60, 40},
         // The goal walled in: the open list runs empty.
-        {7, 1, SWITCH_OFF, 5, 5, 78, 58},
+        {7, 1, false, 5, 5, 78, 58},
     };
     auto fast = NewSearch();
     auto reference = NewSearch();
@@ -74,15 +74,16 @@ TEST(ExpansionTrace, OrderIsTheReferenceOpenListsExpansionOrder) {
         SearchSettings settings(10, c.weight, c.straight);
         for (GridSearch* search : {fast.get(), reference.get()}) {
             DrawRandomGrid(*search, c.seed);
-            search->Cells[c.sx][c.sy] = 0;
-            search->Cells[c.gx][c.gy] = 0;
+            search->SetCell(c.sx, c.sy, 0);
+            search->SetCell(c.gx, c.gy, 0);
             if (c.seed == 7) {
                 for (uint32_t x = 76; x < 80; x++) {
-                    search->Cells[x][56] = search->Cells[x][57] = CELL_BLOCKED;
+                    search->SetCell(x, 56, CELL_BLOCKED);
+                    search->SetCell(x, 57, CELL_BLOCKED);
                 }
-                search->Cells[77][58] = CELL_BLOCKED;
+                search->SetCell(77, 58, CELL_BLOCKED);
             }
-            search->FindPath(c.sx, c.sy, c.gx, c.gy);
+            Find(*search, c.sx, c.sy, c.gx, c.gy);
         }
         ASSERT_EQ(fast->Outcome, reference->Outcome);
         const ExpansionTrace trace = TraceLastSearch(*fast);
@@ -112,7 +113,7 @@ TEST(ExpansionTrace, OpenIsTheListSizeAfterTheNodeIsTaken) {
                        "######.###", //
                        "#######.##", //
                        "##########"});
-    search->FindPath(2, 2, 7, 5);
+    Find(*search, 2, 2, 7, 5);
     ASSERT_EQ(search->Outcome, SearchOutcome::FOUND);
     const ExpansionTrace trace = TraceLastSearch(*search);
     ASSERT_GE(trace.steps.size(), 2u);
@@ -128,7 +129,7 @@ TEST(ExpansionTrace, OpenIsTheListSizeAfterTheNodeIsTaken) {
     EXPECT_EQ(trace.steps.back().open, search->OpenList.size());
 
     // A refused search expanded nothing: its lists are the previous search's.
-    search->FindPath(2, 2, 0, 0);
+    Find(*search, 2, 2, 0, 0);
     ASSERT_EQ(search->Outcome, SearchOutcome::REFUSED);
     EXPECT_TRUE(TraceLastSearch(*search).steps.empty());
 }
@@ -143,15 +144,16 @@ TEST(ExpansionTrace, OpenAtEveryStepIsWhatTheReferenceSearchLeaves) {
     reference->FastOpenList.Disabled = true;
     DrawRandomGrid(*fast, 11);
     DrawRandomGrid(*reference, 11);
-    fast->Cells[5][5] = reference->Cells[5][5] = 0;
-    fast->Cells[75][55] = 0;
-    fast->FindPath(5, 5, 75, 55);
+    fast->SetCell(5, 5, 0);
+    reference->SetCell(5, 5, 0);
+    fast->SetCell(75, 55, 0);
+    Find(*fast, 5, 5, 75, 55);
     const ExpansionTrace trace = TraceLastSearch(*fast);
     ASSERT_GT(trace.steps.size(), 500u);
     for (size_t i = 0; i < trace.steps.size(); i += 1 + i / 8) {
         const TraceStep& step = trace.steps[i];
         SCOPED_TRACE("step " + std::to_string(step.step));
-        reference->FindPath(5, 5, step.node->x, step.node->y);
+        Find(*reference, 5, 5, step.node->x, step.node->y);
         ASSERT_EQ(reference->Outcome, SearchOutcome::FOUND);
         ASSERT_EQ(reference->ClosedList.size(), step.step);
         EXPECT_EQ(reference->OpenList.size(), step.open);

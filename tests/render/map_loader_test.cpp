@@ -3,8 +3,9 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
-#include "search/map_loader.h"
-#include "search_fixture.h"
+#include "globals/settings.h"
+#include "render/map_picture.h"
+#include "render/workbench_search.h"
 #include "tests/fixtures/bitmap_files.h"
 #include "tests/fixtures/headless_device.h"
 
@@ -30,12 +31,14 @@ class MapLoader : public testing::Test {
         mapFile = folder.File("pattern.bmp");
         WriteBitmap24(mapFile, 800, 600, Pattern);
     }
-    void TearDown() override { search->ReleaseMap(); }
+    void TearDown() override {
+        ReleaseMap();
+        CellSize = 10;
+    }
 
     HeadlessDevice device;
     TempFolder folder;
     std::string mapFile;
-    std::unique_ptr<GridSearch> search = NewSearch();
 };
 
 } // namespace
@@ -43,8 +46,8 @@ class MapLoader : public testing::Test {
 TEST_F(MapLoader, ClassifiesEachCellByItsTopLeftPixel) {
     for (uint32_t cellSize : {10u, 7u, 1u}) {
         SCOPED_TRACE(testing::Message() << "cell size " << cellSize);
-        SearchSettings settings(cellSize);
-        search->LoadMap(mapFile);
+        CellSize = cellSize;
+        LoadMap(mapFile);
         const uint32_t columns = 800 / cellSize;
         const uint32_t rows = 600 / cellSize;
         uint32_t wrong = 0;
@@ -52,7 +55,7 @@ TEST_F(MapLoader, ClassifiesEachCellByItsTopLeftPixel) {
             for (uint32_t j = 0; j < rows; j++) {
                 bool blocked =
                     Pattern(static_cast<int>(i * cellSize), static_cast<int>(j * cellSize)) != 0;
-                wrong += ((search->Cells[i][j] & CELL_BLOCKED) != 0) != blocked;
+                wrong += ((Search.Cell(i, j) & CELL_BLOCKED) != 0) != blocked;
             }
         }
         EXPECT_EQ(wrong, 0u);
@@ -63,32 +66,32 @@ TEST_F(MapLoader, ClassifiesEachCellByItsTopLeftPixel) {
 }
 
 TEST_F(MapLoader, TouchesOnlyTheExtentAndClearsVisitedMarksThere) {
-    SearchSettings fine(5);
-    search->LoadMap(mapFile);
-    search->Cells[100][100] |= CELL_VISITED; // outside the coarser extent below
-    search->Cells[10][10] |= CELL_VISITED;
-    const uint32_t staleOutside = search->Cells[100][100];
-
-    SearchSettings coarse(10);
-    search->LoadMap(mapFile);
-    EXPECT_EQ(search->Cells[100][100], staleOutside);
-    EXPECT_EQ(search->Cells[10][10] & CELL_VISITED, 0u);
+    CellSize = 5;
+    LoadMap(mapFile);
+    Search.SetCell(100, 100,
+                   Search.Cell(100, 100) | CELL_VISITED); // outside the coarser extent below
+    Search.SetCell(10, 10, Search.Cell(10, 10) | CELL_VISITED);
+    const uint32_t staleOutside = Search.Cell(100, 100);
+    CellSize = 10;
+    LoadMap(mapFile);
+    EXPECT_EQ(Search.Cell(100, 100), staleOutside);
+    EXPECT_EQ(Search.Cell(10, 10) & CELL_VISITED, 0u);
 
     // Above 600 pixels a cell the grid has no rows: nothing is touched at all.
-    SearchSettings huge(700);
-    search->Cells[0][0] = CELL_VISITED | CELL_BLOCKED;
-    search->LoadMap(mapFile);
-    EXPECT_EQ(search->Cells[0][0], CELL_VISITED | CELL_BLOCKED);
+    CellSize = 700;
+    Search.SetCell(0, 0, CELL_VISITED | CELL_BLOCKED);
+    LoadMap(mapFile);
+    EXPECT_EQ(Search.Cell(0, 0), CELL_VISITED | CELL_BLOCKED);
 }
 
 TEST_F(MapLoader, CellsBeyondASmallBitmapAreBlocked) {
     const std::string small = folder.File("small.bmp");
     WriteBitmap24(small, 300, 200, [](int, int) { return 0u; });
-    SearchSettings settings(10);
-    search->LoadMap(small);
+    CellSize = 10;
+    LoadMap(small);
     for (uint32_t i = 0; i < 80; i++) {
         for (uint32_t j = 0; j < 60; j++) {
-            ASSERT_EQ((search->Cells[i][j] & CELL_BLOCKED) != 0, i >= 30 || j >= 20)
+            ASSERT_EQ((Search.Cell(i, j) & CELL_BLOCKED) != 0, i >= 30 || j >= 20)
                 << "cell " << i << ", " << j;
         }
     }
@@ -103,15 +106,15 @@ TEST_F(MapLoader, UnreadableMapBlocksTheExtentLeavesNoPictureAndSaysWhy) {
     WriteBytes(folder.File("garbage.bmp"), std::string("BM") + std::string(100, '\x7f'));
     WriteBitmap24(folder.File("truncated.bmp"), 64, 64, [](int, int) { return 0u; });
     std::filesystem::resize_file(folder.File("truncated.bmp"), 200);
-    SearchSettings settings(10);
+    CellSize = 10;
     for (const char* name : {"missing.bmp", "garbage.bmp", "truncated.bmp"}) {
         SCOPED_TRACE(name);
-        search->LoadMap(mapFile);
+        LoadMap(mapFile);
         ASSERT_NE(MapSurface, nullptr);
-        search->Cells[85][70] = 0; // outside the extent: left alone
+        Search.SetCell(85, 70, 0); // outside the extent: left alone
 
         testing::internal::CaptureStderr();
-        search->LoadMap(folder.File(name));
+        LoadMap(folder.File(name));
         std::string said = testing::internal::GetCapturedStderr();
         EXPECT_NE(said.find(folder.File(name)), std::string::npos) << said;
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
@@ -120,23 +123,23 @@ TEST_F(MapLoader, UnreadableMapBlocksTheExtentLeavesNoPictureAndSaysWhy) {
         uint32_t free = 0;
         for (uint32_t i = 0; i < 80; i++) {
             for (uint32_t j = 0; j < 60; j++) {
-                free += (search->Cells[i][j] & CELL_BLOCKED) == 0;
+                free += (Search.Cell(i, j) & CELL_BLOCKED) == 0;
             }
         }
         EXPECT_EQ(free, 0u);
-        EXPECT_EQ(search->Cells[85][70], 0u);
+        EXPECT_EQ(Search.Cell(85, 70), 0u);
     }
 }
 
 TEST_F(MapLoader, ManyReloadsReleaseWhatTheyReplace) {
     // Run under the leak checker: every replaced device context, bitmap and
     // surface must be released, including after failed loads.
-    SearchSettings settings(10);
+    CellSize = 10;
     for (int i = 0; i < 200; i++) {
-        search->LoadMap(i % 10 == 9 ? folder.File("missing.bmp") : mapFile);
+        LoadMap(i % 10 == 9 ? folder.File("missing.bmp") : mapFile);
     }
     testing::internal::CaptureStderr();
-    search->LoadMap(mapFile);
+    LoadMap(mapFile);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_NE(MapSurface, nullptr);
 }
@@ -149,8 +152,8 @@ TEST_F(MapLoader, ALoadReadsItsFileOnce) {
     ASSERT_GE(inotify_add_watch(watch, mapFile.c_str(), IN_OPEN), 0);
     for (uint32_t cellSize : {10u, 3u}) {
         SCOPED_TRACE(testing::Message() << "cell size " << cellSize);
-        SearchSettings settings(cellSize);
-        search->LoadMap(mapFile);
+        CellSize = cellSize;
+        LoadMap(mapFile);
         ASSERT_NE(MapSurface, nullptr);
         int opens = 0;
         alignas(inotify_event) char events[4096];
