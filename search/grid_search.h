@@ -169,6 +169,10 @@ class GridSearch {
     // Sets or clears the blocked flag of a cell and clears its visited mark,
     // as a map load does.
     void SetBlocked(uint32_t x, uint32_t y, bool blocked);
+    // Makes the next search clear the marks of the whole region, as after a
+    // write of a mark from outside: what every search did before it knew
+    // which marks were its own, kept for comparing the two.
+    void ForgetMarks() { marksUnknown_ = true; }
 
     // The options FindPath(startX, startY, goalX, goalY) searches with.
     SearchOptions Options;

@@ -58,7 +58,7 @@ inline void DrawGrid(GridSearch& search, const std::vector<std::string>& rows) {
 // The path list as every reader sees it: the points up to the first x = 0.
 inline std::vector<std::pair<uint32_t, uint32_t>> ReadPath(const GridSearch& search) {
     std::vector<std::pair<uint32_t, uint32_t>> points;
-    for (uint32_t i = 0; i < PATH_CAPACITY && search.PathPoints[i].x != 0; i++) {
+    for (uint32_t i = 0; !EndsList(search.PathPoints, i); i++) {
         points.emplace_back(search.PathPoints[i].x, search.PathPoints[i].y);
     }
     return points;
