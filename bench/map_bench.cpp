@@ -38,14 +38,19 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "bench/ratio_reporter.h"
 #include "globals/settings.h"
+#include "platform/grid_map.h"
+#include "render/map_picture.h"
+#include "render/workbench_search.h"
 #include "search/grid_search.h"
 #include "tools/cli_session.h"
 
@@ -156,10 +161,8 @@ void RunFindPath(benchmark::State& state, const FindPathCase& c) {
         state.SkipWithError("no free cell at this cell size");
         return;
     }
-    CellSize = c.cellSize;
-    HeuristicWeight = c.weight;
-    UseStraightLineCheck = c.straight ? SWITCH_ON : SWITCH_OFF;
-    UseAdvancedFiltering = c.filter ? SWITCH_ON : SWITCH_OFF;
+    search->SetActiveRegion(ActiveColumns(c.cellSize), ActiveRows(c.cellSize));
+    search->Options = SearchOptions{c.weight, c.straight, c.filter};
     for (auto _ : state) {
         search->FindPath(start->first, start->second, goal->first, goal->second);
         benchmark::DoNotOptimize(search->PathPoints[0]);
@@ -184,10 +187,8 @@ void RunFixedCost(benchmark::State& state, const BenchMap& map) {
     }
     const auto start = NearestFreeCell(blocked, 1, map.mid.startX, map.mid.startY);
     const auto goal = NearestFreeCell(blocked, 1, map.mid.goalX, map.mid.goalY);
-    CellSize = 1;
-    HeuristicWeight = 1;
-    UseStraightLineCheck = SWITCH_OFF;
-    UseAdvancedFiltering = SWITCH_OFF;
+    search->SetActiveRegion(ActiveColumns(1), ActiveRows(1));
+    search->Options = SearchOptions{1, false, false};
     for (auto _ : state) {
         state.PauseTiming();
         search->FindPath(start->first, start->second, goal->first, goal->second);
@@ -196,12 +197,60 @@ void RunFixedCost(benchmark::State& state, const BenchMap& map) {
     }
 }
 
+// The same fixed cost on an engine of a whole map's size: an open grid of
+// 1024 x 1024 cells (the size of the largest maps of the grid benchmarks'
+// collection) and orz900d, the largest of ../shared/data/movingai, searched
+// whole. The long search before it is the start to the far corner.
+// With afterLong false, the search before it expands only its start too: what
+// a search costs whatever came before, now that it clears only what the last
+// one marked.
+void RunFixedCostWhole(benchmark::State& state, const GridMap& map, bool afterLong = true) {
+    GridSearch search(map.width, map.height, POOL_GROW);
+    for (uint32_t x = 0; x < map.width; x++) {
+        for (uint32_t y = 0; y < map.height; y++) {
+            search.SetBlocked(x, y, map.Blocked(x, y));
+        }
+    }
+    std::pair<uint32_t, uint32_t> start{0, 0};
+    std::pair<uint32_t, uint32_t> goal{0, 0};
+    for (uint32_t i = 1; i < map.width * map.height && (start.first == 0 || goal.first == 0); i++) {
+        const uint32_t x = i % map.width;
+        const uint32_t y = i / map.width;
+        if (start.first == 0 && x > 0 && y > 0 && !map.Blocked(x, y)) {
+            start = {x, y};
+        }
+        const uint32_t gx = map.width - 1 - x;
+        const uint32_t gy = map.height - 1 - y;
+        if (goal.first == 0 && gx > 0 && gy > 0 && !map.Blocked(gx, gy)) {
+            goal = {gx, gy};
+        }
+    }
+    search.Options = SearchOptions{1, false, false};
+    for (auto _ : state) {
+        if (afterLong) {
+            state.PauseTiming();
+            search.FindPath(start.first, start.second, goal.first, goal.second);
+            state.ResumeTiming();
+        }
+        search.FindPath(goal.first, goal.second, goal.first, goal.second);
+    }
+    search.FindPath(start.first, start.second, goal.first, goal.second);
+    state.counters["long_expanded"] = double(search.Result.expanded);
+}
+
+GridMap OpenGrid(uint32_t side) {
+    GridMap map;
+    map.width = map.height = side;
+    map.blocked.assign(size_t(side) * side, false);
+    return map;
+}
+
 // One LoadMap as the workbench makes it on a map switch or a cell-size change:
 // two file loads, the picture and the classification.
 void RunLoadMap(benchmark::State& state, const std::string& path, uint32_t cellSize) {
     CellSize = cellSize;
     for (auto _ : state) {
-        Search.LoadMap(path);
+        LoadMap(path);
         benchmark::DoNotOptimize(Search.Cell(0, 0));
     }
 }
@@ -236,6 +285,33 @@ void RegisterCases() {
                 }
             }
         }
+    }
+    benchmark::RegisterBenchmark("FixedCost/whole/open1024", [](benchmark::State& state) {
+        RunFixedCostWhole(state, OpenGrid(1024));
+    })->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("StartOnly/whole/open1024", [](benchmark::State& state) {
+        RunFixedCostWhole(state, OpenGrid(1024), false);
+    })->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("StartOnly/workbench/open800x600", [](benchmark::State& state) {
+        GridMap map = OpenGrid(800);
+        map.height = 600;
+        map.blocked.resize(800 * 600);
+        RunFixedCostWhole(state, map, false);
+    })->Unit(benchmark::kMicrosecond);
+    const std::filesystem::path orz = MOVINGAI_DIR / "orz900d.map";
+    if (std::filesystem::exists(orz)) {
+        benchmark::RegisterBenchmark("FixedCost/whole/orz900d", [orz](benchmark::State& state) {
+            GridMap map;
+            std::string error;
+            std::ifstream file(orz);
+            std::stringstream text;
+            text << file.rdbuf();
+            if (!ParseGridMap(text.str(), map, error)) {
+                state.SkipWithError(error.c_str());
+                return;
+            }
+            RunFixedCostWhole(state, map);
+        })->Unit(benchmark::kMicrosecond);
     }
     for (int n = 0; n < 4; n++) {
         const std::string path =

@@ -25,7 +25,6 @@
 
 #include "bench/ratio_reporter.h"
 #include "bench/thin_wall_grids.h"
-#include "globals/settings.h"
 #include "search/grid_search.h"
 
 namespace {
@@ -51,7 +50,11 @@ const char* GridName(Grid grid) {
 }
 
 Query DrawGrid(GridSearch& search, Grid grid) {
-    std::memset(search.Cells, 0, sizeof(search.Cells));
+    for (uint32_t x = 0; x < GRID_COLUMNS; x++) {
+        for (uint32_t y = 0; y < GRID_ROWS; y++) {
+            search.SetCell(x, y, 0);
+        }
+    }
     switch (grid) {
     case Grid::Open:
         return {400, 300, 790, 590};
@@ -81,10 +84,8 @@ Query DrawGrid(GridSearch& search, Grid grid) {
 // with the settings given, and counts the nodes it expanded.
 void TimeSearch(benchmark::State& state, GridSearch& search, uint32_t startX, uint32_t startY,
                 uint32_t goalX, uint32_t goalY, uint32_t weight, bool straight, bool filter) {
-    CellSize = 1;
-    HeuristicWeight = weight;
-    UseStraightLineCheck = straight ? SWITCH_ON : SWITCH_OFF;
-    UseAdvancedFiltering = filter ? SWITCH_ON : SWITCH_OFF;
+    search.SetActiveRegion(ActiveColumns(1), ActiveRows(1));
+    search.Options = SearchOptions{weight, straight, filter};
     for (auto _ : state) {
         search.FindPath(startX, startY, goalX, goalY);
         benchmark::DoNotOptimize(search.PathPoints[0]);

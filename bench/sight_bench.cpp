@@ -28,6 +28,7 @@
 
 #include "bench/thin_wall_grids.h"
 #include "globals/settings.h"
+#include "render/workbench_search.h"
 #include "search/grid_search.h"
 #include "tools/cli_session.h"
 #include "tools/scenario_file.h"
@@ -92,21 +93,20 @@ void RunSight(benchmark::State& state, const SightCase& c) {
             search->SetCell(x, y, c.blocked[size_t(x) * GRID_ROWS + y] ? CELL_BLOCKED : 0);
         }
     }
-    CellSize = 1;
-    HeuristicWeight = c.weight;
-    UseAdvancedFiltering = SWITCH_OFF;
+    search->SetActiveRegion(ActiveColumns(1), ActiveRows(1));
+    search->Options = SearchOptions{c.weight, false, false};
     const ThinWallQuery& q = c.query;
     double off = 0;
     double on = 0;
     size_t expandedOff = 0;
     size_t expandedOn = 0;
     for (auto _ : state) {
-        UseStraightLineCheck = SWITCH_OFF;
+        search->Options.straightLineCheck = false;
         double t0 = ThreadCpuSeconds();
         search->FindPath(q.startX, q.startY, q.goalX, q.goalY);
         double t1 = ThreadCpuSeconds();
         expandedOff = search->ClosedList.size();
-        UseStraightLineCheck = SWITCH_ON;
+        search->Options.straightLineCheck = true;
         search->FindPath(q.startX, q.startY, q.goalX, q.goalY);
         double t2 = ThreadCpuSeconds();
         expandedOn = search->ClosedList.size();

@@ -46,7 +46,11 @@ inline const char* ThinWallName(ThinWall grid) {
 
 // Clears the grid, draws the walls and returns the query.
 inline ThinWallQuery DrawThinWalls(GridSearch& search, ThinWall grid) {
-    std::memset(search.Cells, 0, sizeof(search.Cells));
+    for (uint32_t x = 0; x < GRID_COLUMNS; x++) {
+        for (uint32_t y = 0; y < GRID_ROWS; y++) {
+            search.SetCell(x, y, 0);
+        }
+    }
     auto block = [&](int32_t x, int32_t y) {
         if (x >= 0 && y >= 0 && x < int32_t(GRID_COLUMNS) && y < int32_t(GRID_ROWS)) {
             search.SetCell(x, y, CELL_BLOCKED);

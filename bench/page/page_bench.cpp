@@ -16,6 +16,8 @@
 #include "globals/platform_objects.h"
 #include "globals/settings.h"
 #include "platform/perf_counter.h"
+#include "render/map_picture.h"
+#include "render/workbench_search.h"
 #include "search/grid_search.h"
 #include "tools/scenario_file.h"
 
@@ -85,7 +87,7 @@ int main() {
             s.goalY >= GRID_ROWS) {
             continue;
         }
-        Search.FindPath(s.startX, s.startY, s.goalX, s.goalY);
+        FindPathWithSettings(s.startX, s.startY, s.goalX, s.goalY);
         const double seconds = double(SearchEndCount - SearchStartCount) / double(CounterFrequency);
         total += seconds;
         searched++;
