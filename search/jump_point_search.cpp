@@ -139,24 +139,25 @@ void RulesSearch::JumpPoints(const RulesQuery& query, RulesResult& result) {
     const uint8_t* cells = Cells.Cells();
     const uint32_t stride = Cells.Stride();
     const uint32_t start = Cells.Index(query.start.x, query.start.y);
-    Open.Clear();
-    Reach<H, false, RECORD>(start, int32_t(query.start.x), int32_t(query.start.y), 0.0, start, 1.0,
-                            result);
-    while (!Open.Empty()) {
-        const OpenEntry top = Open.Pop();
-        NodeRecord& node = Nodes[top.node];
-        if (top.g != node.g) {
+    MonotoneOpenList& open = MonotoneOpen;
+    Frame frame = MakeFrame(1.0, result);
+    open.Clear();
+    Reach<H, false, RECORD>(frame, open, start, int32_t(query.start.x), int32_t(query.start.y), 0.0,
+                            start);
+    while (!open.Empty()) {
+        const OpenEntry top = open.Pop();
+        if (top.g != Costs[top.node]) {
             continue; // left behind when a cheaper path was found
         }
         if (top.node == GoalIndex) {
             result.status = RulesStatus::FOUND;
             TracePath(top.node, result);
-            return;
+            break;
         }
-        if (node.stamp == Generation + 1) {
+        if (Stamps[top.node] == Generation + 1) {
             result.reopened++;
         }
-        node.stamp = Generation + 1;
+        Stamps[top.node] = Generation + 1;
         result.expanded++;
         result.jumpPoints++;
 
@@ -166,11 +167,11 @@ void RulesSearch::JumpPoints(const RulesQuery& query, RulesResult& result) {
         const int32_t x = top.x;
         const int32_t y = top.y;
         uint32_t directions = 0;
-        if (node.parent == i) {
+        if (Parents[i] == i) {
             directions = (1u << DIRECTION_COUNT) - 1;
         } else {
-            const int32_t dx = Sign(x - int32_t(Cells.X(node.parent)));
-            const int32_t dy = Sign(y - int32_t(Cells.Y(node.parent)));
+            const int32_t dx = Sign(x - int32_t(Cells.X(Parents[i])));
+            const int32_t dy = Sign(y - int32_t(Cells.Y(Parents[i])));
             directions = Bit(dx, dy);
             if (dx != 0 && dy != 0) {
                 directions |= Bit(dx, 0) | Bit(0, dy);
@@ -211,9 +212,10 @@ void RulesSearch::JumpPoints(const RulesQuery& query, RulesResult& result) {
                 length = steps;
             }
             if (found != 0) {
-                Reach<H, false, RECORD>(found, x + d.dx * int32_t(steps), y + d.dy * int32_t(steps),
-                                        top.g + length, i, 1.0, result);
+                Reach<H, false, RECORD>(frame, open, found, x + d.dx * int32_t(steps),
+                                        y + d.dy * int32_t(steps), top.g + length, i);
             }
         }
     }
+    result.generated = frame.generated;
 }

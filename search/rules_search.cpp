@@ -6,7 +6,9 @@
 
 void RulesSearch::SetGrid(const PassabilityGrid& grid) {
     Cells = grid;
-    Nodes.assign(Cells.FramedSize(), NodeRecord{0, 0, 0});
+    Stamps.assign(Cells.FramedSize(), 0);
+    Costs.assign(Cells.FramedSize(), 0);
+    Parents.assign(Cells.FramedSize(), 0);
     ScanStamps.clear();
     Generation = 0;
 }
@@ -15,9 +17,7 @@ void RulesSearch::NextGeneration() {
     Generation += 2;
     if (Generation == 0) {
         // The stamps went round: clear them all, once in 2^31 queries.
-        for (NodeRecord& node : Nodes) {
-            node.stamp = 0;
-        }
+        std::fill(Stamps.begin(), Stamps.end(), 0);
         std::fill(ScanStamps.begin(), ScanStamps.end(), 0);
         Generation = 2;
     }
@@ -57,8 +57,8 @@ void RulesSearch::Search(const RulesQuery& query, RulesResult& result) {
     GoalX = int32_t(query.goal.x);
     GoalY = int32_t(query.goal.y);
     if (query.algorithm == SearchAlgorithm::JPS) {
-        if (query.record && ScanStamps.size() != Nodes.size()) {
-            ScanStamps.assign(Nodes.size(), 0);
+        if (query.record && ScanStamps.size() != Stamps.size()) {
+            ScanStamps.assign(Stamps.size(), 0);
         }
         RunJumpPoints(query, result);
     } else {
@@ -73,13 +73,19 @@ void RulesSearch::RunBestFirst(const RulesQuery& query, RulesResult& result) {
     const bool greedy = query.algorithm == SearchAlgorithm::GREEDY;
     const H heuristic = query.algorithm == SearchAlgorithm::DIJKSTRA ? H::ZERO : query.heuristic;
     const double weight = query.algorithm == SearchAlgorithm::WASTAR ? query.weight : 1.0;
+    // astar and dijkstra have a consistent estimate, and the radix heap.
+    const bool monotone =
+        query.algorithm == SearchAlgorithm::ASTAR || query.algorithm == SearchAlgorithm::DIJKSTRA;
     auto run = [&]<H HEURISTIC>() {
-        if (greedy) {
-            query.record ? BestFirst<HEURISTIC, true, true>(query, weight, result)
-                         : BestFirst<HEURISTIC, true, false>(query, weight, result);
+        if (monotone) {
+            query.record ? BestFirst<HEURISTIC, false, true>(query, 1.0, MonotoneOpen, result)
+                         : BestFirst<HEURISTIC, false, false>(query, 1.0, MonotoneOpen, result);
+        } else if (greedy) {
+            query.record ? BestFirst<HEURISTIC, true, true>(query, weight, Open, result)
+                         : BestFirst<HEURISTIC, true, false>(query, weight, Open, result);
         } else {
-            query.record ? BestFirst<HEURISTIC, false, true>(query, weight, result)
-                         : BestFirst<HEURISTIC, false, false>(query, weight, result);
+            query.record ? BestFirst<HEURISTIC, false, true>(query, weight, Open, result)
+                         : BestFirst<HEURISTIC, false, false>(query, weight, Open, result);
         }
     };
     switch (heuristic) {
@@ -98,34 +104,36 @@ void RulesSearch::RunBestFirst(const RulesQuery& query, RulesResult& result) {
     }
 }
 
-template <SearchHeuristic H, bool GREEDY, bool RECORD>
-void RulesSearch::BestFirst(const RulesQuery& query, double weight, RulesResult& result) {
+template <SearchHeuristic H, bool GREEDY, bool RECORD, class OPEN>
+void RulesSearch::BestFirst(const RulesQuery& query, double weight, OPEN& open,
+                            RulesResult& result) {
     const uint8_t* cells = Cells.Cells();
     const uint32_t stride = Cells.Stride();
     const uint32_t start = Cells.Index(query.start.x, query.start.y);
-    Open.Clear();
-    Reach<H, GREEDY, RECORD>(start, int32_t(query.start.x), int32_t(query.start.y), 0.0, start,
-                             weight, result);
-    while (!Open.Empty()) {
-        const OpenEntry top = Open.Pop();
-        NodeRecord& node = Nodes[top.node];
-        if (top.g != node.g) {
+    const uint32_t goal = GoalIndex;
+    Frame frame = MakeFrame(weight, result);
+    uint64_t expanded = 0;
+    uint64_t reopened = 0;
+    open.Clear();
+    Reach<H, GREEDY, RECORD>(frame, open, start, int32_t(query.start.x), int32_t(query.start.y),
+                             0.0, start);
+    while (!open.Empty()) {
+        const OpenEntry top = open.Pop();
+        const uint32_t i = top.node;
+        if (top.g != frame.costs[i]) {
             continue; // left behind when a cheaper path was found
         }
-        if (top.node == GoalIndex) {
+        if (i == goal) {
             result.status = RulesStatus::FOUND;
-            TracePath(top.node, result);
-            return;
+            TracePath(i, result);
+            break;
         }
-        if (node.stamp == Generation + 1) {
-            result.reopened++;
-        }
-        node.stamp = Generation + 1;
-        result.expanded++;
+        reopened += frame.stamps[i] == frame.generation + 1;
+        frame.stamps[i] = frame.generation + 1;
+        expanded++;
 
         // The four straight neighbours, then the diagonal ones whose two
         // side cells are both free.
-        const uint32_t i = top.node;
         const int32_t x = top.x;
         const int32_t y = top.y;
         const double straight = top.g + 1.0;
@@ -134,31 +142,37 @@ void RulesSearch::BestFirst(const RulesQuery& query, double weight, RulesResult&
         const bool down = cells[i + stride] == 0;
         const bool left = cells[i - 1] == 0;
         const bool right = cells[i + 1] == 0;
+        auto reach = [&](uint32_t index, int32_t nx, int32_t ny, double g) {
+            Reach<H, GREEDY, RECORD>(frame, open, index, nx, ny, g, i);
+        };
         if (up) {
-            Reach<H, GREEDY, RECORD>(i - stride, x, y - 1, straight, i, weight, result);
+            reach(i - stride, x, y - 1, straight);
         }
         if (down) {
-            Reach<H, GREEDY, RECORD>(i + stride, x, y + 1, straight, i, weight, result);
+            reach(i + stride, x, y + 1, straight);
         }
         if (left) {
-            Reach<H, GREEDY, RECORD>(i - 1, x - 1, y, straight, i, weight, result);
+            reach(i - 1, x - 1, y, straight);
         }
         if (right) {
-            Reach<H, GREEDY, RECORD>(i + 1, x + 1, y, straight, i, weight, result);
+            reach(i + 1, x + 1, y, straight);
         }
         if (up && left && cells[i - stride - 1] == 0) {
-            Reach<H, GREEDY, RECORD>(i - stride - 1, x - 1, y - 1, diagonal, i, weight, result);
+            reach(i - stride - 1, x - 1, y - 1, diagonal);
         }
         if (up && right && cells[i - stride + 1] == 0) {
-            Reach<H, GREEDY, RECORD>(i - stride + 1, x + 1, y - 1, diagonal, i, weight, result);
+            reach(i - stride + 1, x + 1, y - 1, diagonal);
         }
         if (down && left && cells[i + stride - 1] == 0) {
-            Reach<H, GREEDY, RECORD>(i + stride - 1, x - 1, y + 1, diagonal, i, weight, result);
+            reach(i + stride - 1, x - 1, y + 1, diagonal);
         }
         if (down && right && cells[i + stride + 1] == 0) {
-            Reach<H, GREEDY, RECORD>(i + stride + 1, x + 1, y + 1, diagonal, i, weight, result);
+            reach(i + stride + 1, x + 1, y + 1, diagonal);
         }
     }
+    result.expanded = expanded;
+    result.generated = frame.generated;
+    result.reopened = reopened;
 }
 
 void RulesSearch::TracePath(uint32_t goal, RulesResult& result) const {
@@ -166,9 +180,9 @@ void RulesSearch::TracePath(uint32_t goal, RulesResult& result) const {
     // first cell in unit steps. Links are straight or diagonal lines: single
     // steps for the best-first searches, whole jumps for jps.
     std::vector<GridCell>& path = result.path;
-    for (uint32_t index = goal;; index = Nodes[index].parent) {
+    for (uint32_t index = goal;; index = Parents[index]) {
         path.push_back({Cells.X(index), Cells.Y(index)});
-        if (Nodes[index].parent == index) {
+        if (Parents[index] == index) {
             break;
         }
     }

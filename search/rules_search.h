@@ -13,8 +13,9 @@
 // previous one touched, by starting a new generation of stamps.
 //
 // Order of the open list: least f first (f = g + weight * h; for greedy, h
-// alone); on equal f the larger g first; entries equal in both leave in no
-// promised order. The search ends when the goal comes off the open list.
+// alone). On equal f, astar, dijkstra and jps take the entry opened last
+// first (mostly: see rules_open_list.h); wastar and greedy the larger g
+// first. The search ends when the goal comes off the open list.
 
 #include <algorithm>
 #include <cmath>
@@ -132,18 +133,10 @@ class RulesSearch {
     }
 
   private:
-    // What the search knows of a cell. A record whose stamp is not of the
-    // current generation is of an earlier query and means "not reached".
-    struct NodeRecord {
-        double g;
-        uint32_t parent; // index of the cell it was reached from; the start's own
-        uint32_t stamp;  // Generation: reached; Generation + 1: expanded
-    };
-
     // astar, wastar, dijkstra and greedy (rules_search.cpp).
     void RunBestFirst(const RulesQuery& query, RulesResult& result);
-    template <SearchHeuristic H, bool GREEDY, bool RECORD>
-    void BestFirst(const RulesQuery& query, double weight, RulesResult& result);
+    template <SearchHeuristic H, bool GREEDY, bool RECORD, class OPEN>
+    void BestFirst(const RulesQuery& query, double weight, OPEN& open, RulesResult& result);
     // jps (jump_point_search.cpp).
     void RunJumpPoints(const RulesQuery& query, RulesResult& result);
     template <SearchHeuristic H, bool RECORD>
@@ -155,28 +148,50 @@ class RulesSearch {
     uint32_t JumpDiagonal(uint32_t from, int32_t dx, int32_t dy, uint32_t& steps,
                           RulesResult& result);
 
+    // What a search loop works with, copied out of the object so that the
+    // compiler can keep it in registers: nothing the loop writes through a
+    // pointer can change it.
+    struct Frame {
+        uint32_t* stamps;
+        double* costs;
+        uint32_t* parents;
+        uint32_t generation;
+        int32_t goalX;
+        int32_t goalY;
+        double weight;
+        uint64_t generated;
+        std::vector<GridCell>* visited;
+    };
+    Frame MakeFrame(double weight, RulesResult& result) {
+        return {Stamps.data(),  Costs.data(), Parents.data(), Generation, GoalX, GoalY, weight, 0,
+                &result.visited};
+    }
+
     // Gives the cell at index (coordinates x, y) the path from parent of cost
     // g when it has none yet or a dearer one (greedy: only when it has none),
     // and puts it on the open list with f = g + weight * h, or h for greedy.
-    template <SearchHeuristic H, bool GREEDY, bool RECORD>
-    void Reach(uint32_t index, int32_t x, int32_t y, double g, uint32_t parent, double weight,
-               RulesResult& result) {
-        NodeRecord& node = Nodes[index];
-        if ((node.stamp | 1) == Generation + 1) {
-            if (GREEDY || g >= node.g) {
+    // Inlined at each of its call sites: a call would cost more than its
+    // common case, a look at a stamp and a return.
+    template <SearchHeuristic H, bool GREEDY, bool RECORD, class OPEN>
+    [[gnu::always_inline]] static void Reach(Frame& frame, OPEN& open, uint32_t index, int32_t x,
+                                             int32_t y, double g, uint32_t parent) {
+        uint32_t& stamp = frame.stamps[index];
+        if ((stamp | 1) == frame.generation + 1) {
+            if (GREEDY || g >= frame.costs[index]) {
                 return;
             }
         } else {
-            node.stamp = Generation;
+            stamp = frame.generation;
             if constexpr (RECORD) {
-                result.visited.push_back({uint32_t(x), uint32_t(y)});
+                frame.visited->push_back({uint32_t(x), uint32_t(y)});
             }
         }
-        node.g = g;
-        node.parent = parent;
-        const double h = Estimate<H>(uint32_t(std::abs(x - GoalX)), uint32_t(std::abs(y - GoalY)));
-        Open.Push({GREEDY ? h : g + weight * h, g, index, uint16_t(x), uint16_t(y)});
-        result.generated++;
+        frame.costs[index] = g;
+        frame.parents[index] = parent;
+        const double h =
+            Estimate<H>(uint32_t(std::abs(x - frame.goalX)), uint32_t(std::abs(y - frame.goalY)));
+        open.Push({GREEDY ? h : g + frame.weight * h, g, index, uint16_t(x), uint16_t(y)});
+        frame.generated++;
     }
 
     // Starts a new generation of stamps: every record becomes stale.
@@ -188,13 +203,20 @@ class RulesSearch {
     void TracePath(uint32_t goal, RulesResult& result) const;
 
     PassabilityGrid Cells;
-    std::vector<NodeRecord> Nodes;    // by cell index, FramedSize() of them
+    // What the search knows of each cell, by cell index, FramedSize() of
+    // each; a cost and a parent count only while the cell's stamp is of the
+    // current generation. Apart, so that the reads of a search (a stamp, then
+    // perhaps a cost) meet dense arrays, and the parents are only written.
+    std::vector<uint32_t> Stamps;     // Generation: reached; Generation + 1: expanded
+    std::vector<double> Costs;        // g: the cost of the cheapest path found
+    std::vector<uint32_t> Parents;    // index of the cell it was reached from; the start's own
     std::vector<uint32_t> ScanStamps; // by cell index: drawn scanned in this generation
     uint32_t Generation = 0;          // even; the stamps of this query are it and it + 1
     uint32_t GoalIndex = 0;
     int32_t GoalX = 0;
     int32_t GoalY = 0;
-    RulesOpenList Open;
+    RulesOpenList Open;            // wastar and greedy
+    MonotoneOpenList MonotoneOpen; // astar, dijkstra and jps
 };
 
 // Names as the tools write them: astar, wastar, dijkstra, greedy, jps;
