@@ -181,8 +181,12 @@ int CheckAll() {
         return 1;
     }
     uint64_t failures = 0;
-    std::printf("%-22s %-9s %9s %9s %9s %9s %12s %10s\n", "set", "algorithm", "problems", "valid",
-                "optimal", "failing", "max |diff|", "seconds");
+    std::printf("optimal: within half a unit of the optimum's last printed decimal plus %g;\n"
+                "slack 1e-5: plus 1e-5 instead; excess: the largest distance beyond the half "
+                "unit\n\n",
+                OPTIMUM_SLACK);
+    std::printf("%-20s %-9s %9s %9s %9s %9s %11s %10s %9s\n", "set", "algorithm", "problems",
+                "valid", "optimal", "failing", "slack 1e-5", "excess", "seconds");
     for (const std::string& file : maps) {
         const std::unique_ptr<ProblemSet> set = LoadSet(file);
         if (!set) {
@@ -195,7 +199,9 @@ int CheckAll() {
              {SearchAlgorithm::ASTAR, SearchAlgorithm::DIJKSTRA, SearchAlgorithm::JPS}) {
             uint64_t valid = 0;
             uint64_t optimal = 0;
-            double largest = 0;
+            uint64_t loose = 0;
+            double excess = -1;
+            std::vector<std::string> failing;
             const double begin = ThreadCpuSeconds();
             for (const Scenario& p : set->problems) {
                 const RulesQuery q = QueryOf(p, algorithm);
@@ -208,24 +214,31 @@ int CheckAll() {
                     check.valid && MatchesOptimum(check.length, p.optimal, p.decimals);
                 valid += check.valid;
                 optimal += matches;
+                loose += check.valid && MatchesOptimum(check.length, p.optimal, p.decimals, 1e-5);
                 if (check.valid) {
-                    largest = std::max(largest, std::abs(check.length - p.optimal));
+                    excess = std::max(excess, std::abs(check.length - p.optimal) -
+                                                  OptimumTolerance(p.decimals, 0));
                 }
                 if (!matches) {
-                    failures++;
-                    std::printf("  FAIL %s line %u %s: %s\n", set->name.c_str(), p.line,
-                                std::string(AlgorithmName(algorithm)).c_str(),
-                                check.valid ? ("length " + std::to_string(check.length) +
-                                               ", optimum " + std::to_string(p.optimal))
-                                                  .c_str()
-                                            : check.fault.c_str());
+                    char line[200];
+                    std::snprintf(line, sizeof line, "  FAIL %s line %u %s: %s", set->name.c_str(),
+                                  p.line, std::string(AlgorithmName(algorithm)).c_str(),
+                                  check.valid ? ("length " + std::to_string(check.length) +
+                                                 ", optimum " + std::to_string(p.optimal))
+                                                    .c_str()
+                                              : check.fault.c_str());
+                    failing.push_back(line);
                 }
             }
             const double seconds = ThreadCpuSeconds() - begin;
-            std::printf("%-22s %-9s %9zu %9llu %9llu %9llu %12.3g %10.2f\n", set->name.c_str(),
+            failures += failing.size();
+            std::printf("%-20s %-9s %9zu %9llu %9llu %9zu %11llu %10.2g %9.2f\n", set->name.c_str(),
                         std::string(AlgorithmName(algorithm)).c_str(), set->problems.size(),
-                        (unsigned long long)valid, (unsigned long long)optimal,
-                        (unsigned long long)(set->problems.size() - optimal), largest, seconds);
+                        (unsigned long long)valid, (unsigned long long)optimal, failing.size(),
+                        (unsigned long long)loose, excess, seconds);
+            for (const std::string& line : failing) {
+                std::printf("%s\n", line.c_str());
+            }
             std::fflush(stdout);
         }
     }

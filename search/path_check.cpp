@@ -77,10 +77,10 @@ PathCheck CheckPath(const PassabilityGrid& grid, PathRules rules, GridCell start
     return check;
 }
 
-double OptimumTolerance(uint32_t decimals) {
-    return 0.5 * std::pow(10.0, -double(decimals)) + 1e-6;
+double OptimumTolerance(uint32_t decimals, double slack) {
+    return 0.5 * std::pow(10.0, -double(decimals)) + slack;
 }
 
-bool MatchesOptimum(double length, double optimum, uint32_t decimals) {
-    return std::fabs(length - optimum) <= OptimumTolerance(decimals);
+bool MatchesOptimum(double length, double optimum, uint32_t decimals, double slack) {
+    return std::fabs(length - optimum) <= OptimumTolerance(decimals, slack);
 }

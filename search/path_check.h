@@ -35,7 +35,16 @@ PathCheck CheckPath(const PassabilityGrid& grid, PathRules rules, GridCell start
                     const std::vector<GridCell>& path);
 
 // How far a length may lie from an optimum printed with this many digits
-// after the decimal point: half a unit of its last digit, plus 1e-6 for the
-// rounding of the length's own sum.
-double OptimumTolerance(uint32_t decimals);
-bool MatchesOptimum(double length, double optimum, uint32_t decimals);
+// after the decimal point: half a unit of its last digit, plus a slack for
+// the rounding of the sums, the length's and the one the file was made from.
+//
+// The default slack, 1e-6, is not quite enough for the benchmark files: some
+// of their optima fall a few millionths short of the exact length (summed
+// less precisely, it seems), and where the exact length lies just above the
+// midpoint between two printed values the file gives the lower one. 96 diagonal steps, for
+// instance, make 135.7645020; the files print lengths holding them as
+// x.764, where half a unit of the last decimal allows up to x.7645 + 1e-6.
+// A slack of 1e-5 covers every such case in the files we have.
+constexpr double OPTIMUM_SLACK = 1e-6;
+double OptimumTolerance(uint32_t decimals, double slack = OPTIMUM_SLACK);
+bool MatchesOptimum(double length, double optimum, uint32_t decimals, double slack = OPTIMUM_SLACK);

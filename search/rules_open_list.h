@@ -26,6 +26,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 struct OpenEntry {
@@ -111,10 +112,10 @@ class MonotoneOpenList {
 
     void Push(OpenEntry entry) {
         // f is never negative, so its bits order as the numbers do.
-        uint64_t key = std::bit_cast<uint64_t>(entry.f);
+        uint64_t key = Bits(entry.f);
         if (key < Last) {
             key = Last;
-            entry.f = std::bit_cast<double>(Last);
+            entry.f = FromBits(Last);
         }
         const uint32_t bucket = BucketOf(key);
         Buckets[bucket].push_back(entry);
@@ -131,11 +132,11 @@ class MonotoneOpenList {
             std::vector<OpenEntry>& from = Buckets[lowest];
             uint64_t least = ~uint64_t(0);
             for (const OpenEntry& entry : from) {
-                least = std::min(least, std::bit_cast<uint64_t>(entry.f));
+                least = std::min(least, Bits(entry.f));
             }
             Last = least;
             for (const OpenEntry& entry : from) {
-                const uint32_t bucket = BucketOf(std::bit_cast<uint64_t>(entry.f));
+                const uint32_t bucket = BucketOf(Bits(entry.f));
                 Buckets[bucket].push_back(entry);
                 Occupied |= bucket == 0 ? 0 : uint64_t(1) << (bucket - 1);
             }
@@ -149,6 +150,19 @@ class MonotoneOpenList {
     }
 
   private:
+    // The bits of an f, and back (memcpy: the page's C++ library has no
+    // std::bit_cast).
+    static uint64_t Bits(double f) {
+        uint64_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        return bits;
+    }
+    static double FromBits(uint64_t bits) {
+        double f;
+        std::memcpy(&f, &bits, sizeof f);
+        return f;
+    }
+
     // Bucket 0 holds the keys equal to the last one taken; bucket b > 0 the
     // keys whose highest bit differing from it is bit b - 1.
     uint32_t BucketOf(uint64_t key) const {

@@ -100,7 +100,12 @@ TEST(PathCheck, OptimumToItsPrintedDecimals) {
                      std::to_string(c.decimals) + " decimals");
         EXPECT_EQ(MatchesOptimum(c.length, c.optimum, c.decimals), c.matches);
     }
+    // 159 + 96 sqrt(2) is 294.7645020; a benchmark file prints it 294.764.
+    EXPECT_FALSE(MatchesOptimum(159 + 96 * SQRT2, 294.764, 3));
+    EXPECT_TRUE(MatchesOptimum(159 + 96 * SQRT2, 294.764, 3, 1e-5));
+    EXPECT_FALSE(MatchesOptimum(159 + 96 * SQRT2, 294.763, 3, 1e-5));
     EXPECT_DOUBLE_EQ(OptimumTolerance(5), 6e-6);
+    EXPECT_DOUBLE_EQ(OptimumTolerance(5, 1e-5), 1.5e-5);
     EXPECT_DOUBLE_EQ(OptimumTolerance(0), 0.500001);
 }
 
