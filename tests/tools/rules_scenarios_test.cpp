@@ -1,8 +1,10 @@
 // The benchmark-rules searches on the grid benchmark maps beside the
 // repository (../shared/data/movingai): on a sample of the problems of every
 // scenario file, astar, dijkstra and jps find valid paths whose lengths are
-// the file's optima to the precision it prints them with. The sample spreads
-// over every bucket, the longest problems included.
+// the file's optima to the precision it prints them with, and all three the
+// same length. The sample spreads over every bucket, the longest problems
+// included. The slack is 1e-5, as some optima in the files fall a few
+// millionths short (path_check.h).
 
 #include <gtest/gtest.h>
 
@@ -62,6 +64,7 @@ TEST(RulesScenarios, SampledProblemsMatchTheOptima) {
             ASSERT_EQ(p.mapHeight, map.height);
             const GridCell start{p.startX, p.startY};
             const GridCell goal{p.goalX, p.goalY};
+            double first = -1;
             for (SearchAlgorithm algorithm :
                  {SearchAlgorithm::ASTAR, SearchAlgorithm::DIJKSTRA, SearchAlgorithm::JPS}) {
                 SCOPED_TRACE(std::string(AlgorithmName(algorithm)));
@@ -70,8 +73,10 @@ TEST(RulesScenarios, SampledProblemsMatchTheOptima) {
                 const PathCheck path =
                     CheckPath(grid, PathRules::BENCHMARK, start, goal, result.path);
                 EXPECT_TRUE(path.valid) << path.fault;
-                EXPECT_TRUE(MatchesOptimum(path.length, p.optimal, p.decimals))
+                EXPECT_TRUE(MatchesOptimum(path.length, p.optimal, p.decimals, 1e-5))
                     << path.length << " against " << p.optimal;
+                first = first < 0 ? path.length : first;
+                EXPECT_EQ(path.length, first);
             }
         }
     }
