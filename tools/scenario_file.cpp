@@ -1,5 +1,6 @@
 #include "tools/scenario_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -67,6 +68,23 @@ double Length(const std::string& text, uint32_t line) {
     return value;
 }
 
+// The digits after the decimal point of a length that Length accepted, less
+// a decimal exponent's shift ("2.5e-1" has 2).
+uint32_t Decimals(const std::string& text) {
+    const size_t point = text.find('.');
+    const size_t exponent = text.find_first_of("eE");
+    int64_t digits = 0;
+    if (point != std::string::npos) {
+        const size_t end = exponent == std::string::npos ? text.size() : exponent;
+        digits = int64_t(end) - int64_t(point) - 1;
+    }
+    if (exponent != std::string::npos) {
+        digits -=
+            std::clamp<long>(std::strtol(text.c_str() + exponent + 1, nullptr, 10), -4096, 4096);
+    }
+    return uint32_t(std::clamp<int64_t>(digits, 0, 4096));
+}
+
 } // namespace
 
 std::vector<Scenario> ParseScenarios(const std::string& text) {
@@ -113,6 +131,7 @@ std::vector<Scenario> ParseScenarios(const std::string& text) {
         s.goalX = WholeNumber(fields[6], number, "goal x");
         s.goalY = WholeNumber(fields[7], number, "goal y");
         s.optimal = Length(fields[8], number);
+        s.decimals = Decimals(fields[8]);
         scenarios.push_back(std::move(s));
     }
     if (!versionSeen) {

@@ -3,7 +3,8 @@
 // "version 1.0") line, then one problem per line in nine tab- or
 // space-separated fields: bucket, map name, map width, map height, start x,
 // start y, goal x, goal y, optimal length. Lengths count a straight step as 1
-// and a diagonal step as sqrt(2).
+// and a diagonal step as sqrt(2). Files print them to differing precision
+// (two decimals, five significant digits, eight decimals), kept per problem.
 
 #include <cstdint>
 #include <stdexcept>
@@ -26,6 +27,9 @@ struct Scenario {
     uint32_t goalX = 0;
     uint32_t goalY = 0;
     double optimal = 0;
+    // Digits the file prints after the decimal point of optimal (0 for a
+    // whole number): the precision a found length is held to.
+    uint32_t decimals = 0;
 };
 
 // Parses the text of a scenario file. CRLF line ends and blank lines are

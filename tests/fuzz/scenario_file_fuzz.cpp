@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint32_t previous = 1;
     for (const Scenario& scenario : scenarios) {
         if (scenario.line <= previous || scenario.map.empty() || !std::isfinite(scenario.optimal) ||
-            scenario.optimal < 0) {
+            scenario.optimal < 0 || scenario.decimals > 4096) {
             std::abort();
         }
         previous = scenario.line;

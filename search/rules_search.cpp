@@ -1,0 +1,286 @@
+#include "search/rules_search.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+void RulesSearch::SetGrid(const PassabilityGrid& grid) {
+    Cells = grid;
+    Stamps.assign(Cells.FramedSize(), 0);
+    Costs.assign(Cells.FramedSize(), 0);
+    Parents.assign(Cells.FramedSize(), 0);
+    ScanStamps.clear();
+    Generation = 0;
+}
+
+void RulesSearch::NextGeneration() {
+    Generation += 2;
+    if (Generation == 0) {
+        // The stamps went round: clear them all, once in 2^31 queries.
+        std::fill(Stamps.begin(), Stamps.end(), 0);
+        std::fill(ScanStamps.begin(), ScanStamps.end(), 0);
+        Generation = 2;
+    }
+}
+
+void RulesSearch::Search(const RulesQuery& query, RulesResult& result) {
+    result.path.clear();
+    result.visited.clear();
+    result.scanned.clear();
+    result.cost = 0;
+    result.expanded = 0;
+    result.generated = 0;
+    result.reopened = 0;
+    result.jumpPoints = 0;
+    result.scannedSteps = 0;
+    if (query.algorithm == SearchAlgorithm::WASTAR &&
+        !(std::isfinite(query.weight) && query.weight >= 1)) {
+        result.status = RulesStatus::BAD_WEIGHT;
+        return;
+    }
+    if (!Cells.Contains(query.start.x, query.start.y) ||
+        !Cells.Contains(query.goal.x, query.goal.y)) {
+        result.status = RulesStatus::OUT_OF_RANGE;
+        return;
+    }
+    if (Cells.Blocked(query.start.x, query.start.y)) {
+        result.status = RulesStatus::BLOCKED_START;
+        return;
+    }
+    if (Cells.Blocked(query.goal.x, query.goal.y)) {
+        result.status = RulesStatus::BLOCKED_GOAL;
+        return;
+    }
+    result.status = RulesStatus::NO_PATH;
+    NextGeneration();
+    GoalIndex = Cells.Index(query.goal.x, query.goal.y);
+    GoalX = int32_t(query.goal.x);
+    GoalY = int32_t(query.goal.y);
+    if (query.algorithm == SearchAlgorithm::JPS) {
+        if (query.record && ScanStamps.size() != Stamps.size()) {
+            ScanStamps.assign(Stamps.size(), 0);
+        }
+        RunJumpPoints(query, result);
+    } else {
+        RunBestFirst(query, result);
+    }
+}
+
+void RulesSearch::RunBestFirst(const RulesQuery& query, RulesResult& result) {
+    // One instance per estimate, greedy or not, recording or not, so that the
+    // loop carries no test of them.
+    using H = SearchHeuristic;
+    const bool greedy = query.algorithm == SearchAlgorithm::GREEDY;
+    const H heuristic = query.algorithm == SearchAlgorithm::DIJKSTRA ? H::ZERO : query.heuristic;
+    const double weight = query.algorithm == SearchAlgorithm::WASTAR ? query.weight : 1.0;
+    // astar and dijkstra have a consistent estimate, and the radix heap.
+    const bool monotone =
+        query.algorithm == SearchAlgorithm::ASTAR || query.algorithm == SearchAlgorithm::DIJKSTRA;
+    auto run = [&]<H HEURISTIC>() {
+        if (monotone) {
+            query.record ? BestFirst<HEURISTIC, false, true>(query, 1.0, MonotoneOpen, result)
+                         : BestFirst<HEURISTIC, false, false>(query, 1.0, MonotoneOpen, result);
+        } else if (greedy) {
+            query.record ? BestFirst<HEURISTIC, true, true>(query, weight, Open, result)
+                         : BestFirst<HEURISTIC, true, false>(query, weight, Open, result);
+        } else {
+            query.record ? BestFirst<HEURISTIC, false, true>(query, weight, Open, result)
+                         : BestFirst<HEURISTIC, false, false>(query, weight, Open, result);
+        }
+    };
+    switch (heuristic) {
+    case H::OCTILE:
+        run.template operator()<H::OCTILE>();
+        break;
+    case H::EUCLIDEAN:
+        run.template operator()<H::EUCLIDEAN>();
+        break;
+    case H::CHEBYSHEV:
+        run.template operator()<H::CHEBYSHEV>();
+        break;
+    case H::ZERO:
+        run.template operator()<H::ZERO>();
+        break;
+    }
+}
+
+template <SearchHeuristic H, bool GREEDY, bool RECORD, class OPEN>
+void RulesSearch::BestFirst(const RulesQuery& query, double weight, OPEN& open,
+                            RulesResult& result) {
+    const uint8_t* cells = Cells.Cells();
+    const uint32_t stride = Cells.Stride();
+    const uint32_t start = Cells.Index(query.start.x, query.start.y);
+    const uint32_t goal = GoalIndex;
+    Frame frame = MakeFrame(weight, result);
+    uint64_t expanded = 0;
+    uint64_t reopened = 0;
+    open.Clear();
+    Reach<H, GREEDY, RECORD>(frame, open, start, int32_t(query.start.x), int32_t(query.start.y),
+                             0.0, start);
+    while (!open.Empty()) {
+        const OpenEntry top = open.Pop();
+        const uint32_t i = top.node;
+        if (top.g != frame.costs[i]) {
+            continue; // left behind when a cheaper path was found
+        }
+        if (i == goal) {
+            result.status = RulesStatus::FOUND;
+            TracePath(i, result);
+            break;
+        }
+        reopened += frame.stamps[i] == frame.generation + 1;
+        frame.stamps[i] = frame.generation + 1;
+        expanded++;
+
+        // The four straight neighbours, then the diagonal ones whose two
+        // side cells are both free.
+        const int32_t x = top.x;
+        const int32_t y = top.y;
+        const double straight = top.g + 1.0;
+        const double diagonal = top.g + std::numbers::sqrt2;
+        const bool up = cells[i - stride] == 0;
+        const bool down = cells[i + stride] == 0;
+        const bool left = cells[i - 1] == 0;
+        const bool right = cells[i + 1] == 0;
+        auto reach = [&](uint32_t index, int32_t nx, int32_t ny, double g) {
+            Reach<H, GREEDY, RECORD>(frame, open, index, nx, ny, g, i);
+        };
+        if (up) {
+            reach(i - stride, x, y - 1, straight);
+        }
+        if (down) {
+            reach(i + stride, x, y + 1, straight);
+        }
+        if (left) {
+            reach(i - 1, x - 1, y, straight);
+        }
+        if (right) {
+            reach(i + 1, x + 1, y, straight);
+        }
+        if (up && left && cells[i - stride - 1] == 0) {
+            reach(i - stride - 1, x - 1, y - 1, diagonal);
+        }
+        if (up && right && cells[i - stride + 1] == 0) {
+            reach(i - stride + 1, x + 1, y - 1, diagonal);
+        }
+        if (down && left && cells[i + stride - 1] == 0) {
+            reach(i + stride - 1, x - 1, y + 1, diagonal);
+        }
+        if (down && right && cells[i + stride + 1] == 0) {
+            reach(i + stride + 1, x + 1, y + 1, diagonal);
+        }
+    }
+    result.expanded = expanded;
+    result.generated = frame.generated;
+    result.reopened = reopened;
+}
+
+void RulesSearch::TracePath(uint32_t goal, RulesResult& result) const {
+    // The chain of parents, goal first; then each link walked from its
+    // first cell in unit steps. Links are straight or diagonal lines: single
+    // steps for the best-first searches, whole jumps for jps.
+    std::vector<GridCell>& path = result.path;
+    for (uint32_t index = goal;; index = Parents[index]) {
+        path.push_back({Cells.X(index), Cells.Y(index)});
+        if (Parents[index] == index) {
+            break;
+        }
+    }
+    std::reverse(path.begin(), path.end());
+    std::vector<GridCell> links;
+    links.swap(path);
+    path.push_back(links.front());
+    uint64_t straight = 0;
+    uint64_t diagonal = 0;
+    for (size_t k = 1; k < links.size(); k++) {
+        GridCell at = links[k - 1];
+        const GridCell to = links[k];
+        const int32_t dx = (to.x > at.x) - (to.x < at.x);
+        const int32_t dy = (to.y > at.y) - (to.y < at.y);
+        while (at != to) {
+            at.x += uint32_t(dx);
+            at.y += uint32_t(dy);
+            path.push_back(at);
+            (dx != 0 && dy != 0 ? diagonal : straight)++;
+        }
+    }
+    result.cost = double(straight) + double(diagonal) * std::numbers::sqrt2;
+}
+
+std::string_view AlgorithmName(SearchAlgorithm algorithm) {
+    switch (algorithm) {
+    case SearchAlgorithm::ASTAR:
+        return "astar";
+    case SearchAlgorithm::WASTAR:
+        return "wastar";
+    case SearchAlgorithm::DIJKSTRA:
+        return "dijkstra";
+    case SearchAlgorithm::GREEDY:
+        return "greedy";
+    case SearchAlgorithm::JPS:
+        return "jps";
+    }
+    return "?";
+}
+
+std::string_view HeuristicName(SearchHeuristic heuristic) {
+    switch (heuristic) {
+    case SearchHeuristic::OCTILE:
+        return "octile";
+    case SearchHeuristic::EUCLIDEAN:
+        return "euclidean";
+    case SearchHeuristic::CHEBYSHEV:
+        return "chebyshev";
+    case SearchHeuristic::ZERO:
+        return "zero";
+    }
+    return "?";
+}
+
+std::string_view RulesStatusName(RulesStatus status) {
+    switch (status) {
+    case RulesStatus::FOUND:
+        return "found";
+    case RulesStatus::NO_PATH:
+        return "no_path";
+    case RulesStatus::BLOCKED_START:
+        return "blocked_start";
+    case RulesStatus::BLOCKED_GOAL:
+        return "blocked_goal";
+    case RulesStatus::OUT_OF_RANGE:
+        return "out_of_range";
+    case RulesStatus::BAD_WEIGHT:
+        return "bad_weight";
+    }
+    return "?";
+}
+
+bool ParseAlgorithm(std::string_view name, SearchAlgorithm& value) {
+    for (SearchAlgorithm algorithm :
+         {SearchAlgorithm::ASTAR, SearchAlgorithm::WASTAR, SearchAlgorithm::DIJKSTRA,
+          SearchAlgorithm::GREEDY, SearchAlgorithm::JPS}) {
+        if (name == AlgorithmName(algorithm)) {
+            value = algorithm;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ParseHeuristic(std::string_view name, SearchHeuristic& value) {
+    for (SearchHeuristic heuristic : {SearchHeuristic::OCTILE, SearchHeuristic::EUCLIDEAN,
+                                      SearchHeuristic::CHEBYSHEV, SearchHeuristic::ZERO}) {
+        if (name == HeuristicName(heuristic)) {
+            value = heuristic;
+            return true;
+        }
+    }
+    return false;
+}
+
+double OctileDistance(GridCell a, GridCell b) {
+    const uint32_t dx = a.x > b.x ? a.x - b.x : b.x - a.x;
+    const uint32_t dy = a.y > b.y ? a.y - b.y : b.y - a.y;
+    return double(std::max(dx, dy) - std::min(dx, dy)) +
+           double(std::min(dx, dy)) * std::numbers::sqrt2;
+}

@@ -1,0 +1,234 @@
+#pragma once
+// The textbook searches under the benchmark rules, beside the designed search
+// and independent of it: the problem the grid benchmark files give optimal
+// lengths for.
+//
+// The rules: 8-connected; a straight step costs 1 and a diagonal step sqrt(2)
+// (double precision); a diagonal step only when both cells it passes beside
+// are free, so no corner is cut; every free cell may be entered; and a node is
+// opened again when a cheaper path to it is found, even after its expansion.
+//
+// One RulesSearch serves one grid for any number of queries. Its per-cell
+// memory is made once, when the grid is set; a query only resets what the
+// previous one touched, by starting a new generation of stamps.
+//
+// Order of the open list: least f first (f = g + weight * h; for greedy, h
+// alone). On equal f, astar, dijkstra and jps take the entry opened last
+// first (mostly: see rules_open_list.h); wastar and greedy the larger g
+// first. The search ends when the goal comes off the open list.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <numbers>
+#include <string_view>
+#include <vector>
+
+#include "search/passability_grid.h"
+#include "search/rules_open_list.h"
+
+enum class SearchAlgorithm {
+    ASTAR,    // f = g + h: optimal with an admissible estimate
+    WASTAR,   // f = g + weight * h: at most weight times the optimum
+    DIJKSTRA, // f = g: optimal, no estimate
+    GREEDY,   // f = h: no promise on length; a node's first path stays
+    JPS,      // jump point search: A* over jump points, optimal under these rules
+};
+
+// The estimate of the remaining cost for a difference dx, dy to the goal.
+enum class SearchHeuristic {
+    OCTILE,    // max + (sqrt(2) - 1) * min: the exact cost on an empty grid
+    EUCLIDEAN, // sqrt(dx^2 + dy^2)
+    CHEBYSHEV, // max(dx, dy)
+    ZERO,      // 0
+};
+
+// The estimate for a difference of dx columns and dy rows.
+template <SearchHeuristic H> inline double Estimate(uint32_t dx, uint32_t dy) {
+    if constexpr (H == SearchHeuristic::OCTILE) {
+        return double(std::max(dx, dy)) + (std::numbers::sqrt2 - 1) * double(std::min(dx, dy));
+    } else if constexpr (H == SearchHeuristic::EUCLIDEAN) {
+        return std::sqrt(double(dx) * dx + double(dy) * dy);
+    } else if constexpr (H == SearchHeuristic::CHEBYSHEV) {
+        return double(std::max(dx, dy));
+    } else {
+        return 0.0;
+    }
+}
+
+enum class RulesStatus {
+    FOUND,
+    NO_PATH,       // every cell reachable from the start was expanded
+    BLOCKED_START, // the start cell is blocked
+    BLOCKED_GOAL,  // the goal cell is blocked (and the start free)
+    OUT_OF_RANGE,  // the start or the goal lies outside the grid
+    BAD_WEIGHT,    // wastar with a weight that is not a number of at least 1
+};
+
+struct GridCell {
+    uint32_t x;
+    uint32_t y;
+    bool operator==(const GridCell&) const = default;
+};
+
+struct RulesQuery {
+    GridCell start;
+    GridCell goal;
+    SearchAlgorithm algorithm = SearchAlgorithm::ASTAR;
+    // For astar, wastar, greedy and jps; dijkstra has none.
+    SearchHeuristic heuristic = SearchHeuristic::OCTILE;
+    double weight = 1; // wastar's factor on the estimate
+    // Fill visited and scanned for drawing; off, the search writes neither.
+    bool record = false;
+};
+
+struct RulesResult {
+    RulesStatus status = RulesStatus::NO_PATH;
+    // The path from start to goal, every cell of it, each a neighbour of the
+    // one before; empty unless found. Start == goal gives the one cell.
+    std::vector<GridCell> path;
+    // The path's length: its straight steps plus sqrt(2) times its diagonal
+    // steps, counted on the path, so that equal step counts give equal costs
+    // whatever the algorithm.
+    double cost = 0;
+    // Nodes taken off the open list and expanded (the goal ends the search
+    // and is not counted; a node opened again counts each time). For jps the
+    // nodes are jump points, and jumpPoints is the same number.
+    uint64_t expanded = 0;
+    // Entries put on the open list: the start, and every node given a first
+    // or cheaper path.
+    uint64_t generated = 0;
+    // Expansions of a node that had been expanded before, with a cheaper path.
+    uint64_t reopened = 0;
+    uint64_t jumpPoints = 0;
+    // jps: cells its scans stepped onto, counted each time.
+    uint64_t scannedSteps = 0;
+    // With record: the cells given a node, once each, in the order they got
+    // it (for jps its jump points).
+    std::vector<GridCell> visited;
+    // With record, jps only: the cells its scans stepped onto, once each.
+    std::vector<GridCell> scanned;
+};
+
+class RulesSearch {
+  public:
+    // A search over an empty grid: every query is out of range.
+    RulesSearch() = default;
+    explicit RulesSearch(const PassabilityGrid& grid) { SetGrid(grid); }
+
+    // Takes a copy of the grid and makes the per-cell memory for its size.
+    void SetGrid(const PassabilityGrid& grid);
+    const PassabilityGrid& Grid() const { return Cells; }
+    // Blocks or frees one cell between queries; outside the grid, nothing.
+    void SetBlocked(uint32_t x, uint32_t y, bool blocked) { Cells.SetBlocked(x, y, blocked); }
+
+    // Answers a query into result, whose vectors keep their capacity from
+    // one query to the next.
+    void Search(const RulesQuery& query, RulesResult& result);
+    RulesResult Search(const RulesQuery& query) {
+        RulesResult result;
+        Search(query, result);
+        return result;
+    }
+
+  private:
+    // astar, wastar, dijkstra and greedy (rules_search.cpp).
+    void RunBestFirst(const RulesQuery& query, RulesResult& result);
+    template <SearchHeuristic H, bool GREEDY, bool RECORD, class OPEN>
+    void BestFirst(const RulesQuery& query, double weight, OPEN& open, RulesResult& result);
+    // jps (jump_point_search.cpp).
+    void RunJumpPoints(const RulesQuery& query, RulesResult& result);
+    template <SearchHeuristic H, bool RECORD>
+    void JumpPoints(const RulesQuery& query, RulesResult& result);
+    template <bool RECORD>
+    uint32_t JumpStraight(uint32_t from, int32_t step, int32_t side, uint32_t& steps,
+                          RulesResult& result);
+    template <bool RECORD>
+    uint32_t JumpDiagonal(uint32_t from, int32_t dx, int32_t dy, uint32_t& steps,
+                          RulesResult& result);
+
+    // What a search loop works with, copied out of the object so that the
+    // compiler can keep it in registers: nothing the loop writes through a
+    // pointer can change it.
+    struct Frame {
+        uint32_t* stamps;
+        double* costs;
+        uint32_t* parents;
+        uint32_t generation;
+        int32_t goalX;
+        int32_t goalY;
+        double weight;
+        uint64_t generated;
+        std::vector<GridCell>* visited;
+    };
+    Frame MakeFrame(double weight, RulesResult& result) {
+        return {Stamps.data(),  Costs.data(), Parents.data(), Generation, GoalX, GoalY, weight, 0,
+                &result.visited};
+    }
+
+    // Gives the cell at index (coordinates x, y) the path from parent of cost
+    // g when it has none yet or a dearer one (greedy: only when it has none),
+    // and puts it on the open list with f = g + weight * h, or h for greedy.
+    // Inlined at each of its call sites: a call would cost more than its
+    // common case, a look at a stamp and a return.
+    template <SearchHeuristic H, bool GREEDY, bool RECORD, class OPEN>
+    [[gnu::always_inline]] static void Reach(Frame& frame, OPEN& open, uint32_t index, int32_t x,
+                                             int32_t y, double g, uint32_t parent) {
+        uint32_t& stamp = frame.stamps[index];
+        if ((stamp | 1) == frame.generation + 1) {
+            if (GREEDY || g >= frame.costs[index]) {
+                return;
+            }
+        } else {
+            stamp = frame.generation;
+            if constexpr (RECORD) {
+                frame.visited->push_back({uint32_t(x), uint32_t(y)});
+            }
+        }
+        frame.costs[index] = g;
+        frame.parents[index] = parent;
+        const double h =
+            Estimate<H>(uint32_t(std::abs(x - frame.goalX)), uint32_t(std::abs(y - frame.goalY)));
+        open.Push({GREEDY ? h : g + frame.weight * h, g, index, uint16_t(x), uint16_t(y)});
+        frame.generated++;
+    }
+
+    // Starts a new generation of stamps: every record becomes stale.
+    void NextGeneration();
+    // Marks a cell a jps scan stepped onto, for drawing.
+    void RecordScanned(uint32_t index, RulesResult& result);
+    // Fills the path from the goal's chain of parents; segments between
+    // jump points are filled in step by step.
+    void TracePath(uint32_t goal, RulesResult& result) const;
+
+    PassabilityGrid Cells;
+    // What the search knows of each cell, by cell index, FramedSize() of
+    // each; a cost and a parent count only while the cell's stamp is of the
+    // current generation. Apart, so that the reads of a search (a stamp, then
+    // perhaps a cost) meet dense arrays, and the parents are only written.
+    std::vector<uint32_t> Stamps;     // Generation: reached; Generation + 1: expanded
+    std::vector<double> Costs;        // g: the cost of the cheapest path found
+    std::vector<uint32_t> Parents;    // index of the cell it was reached from; the start's own
+    std::vector<uint32_t> ScanStamps; // by cell index: drawn scanned in this generation
+    uint32_t Generation = 0;          // even; the stamps of this query are it and it + 1
+    uint32_t GoalIndex = 0;
+    int32_t GoalX = 0;
+    int32_t GoalY = 0;
+    RulesOpenList Open;            // wastar and greedy
+    MonotoneOpenList MonotoneOpen; // astar, dijkstra and jps
+};
+
+// Names as the tools write them: astar, wastar, dijkstra, greedy, jps;
+// octile, euclidean, chebyshev, zero; found, no_path, blocked_start,
+// blocked_goal, out_of_range, bad_weight.
+std::string_view AlgorithmName(SearchAlgorithm algorithm);
+std::string_view HeuristicName(SearchHeuristic heuristic);
+std::string_view RulesStatusName(RulesStatus status);
+// False, value untouched, for a name that is none of the above.
+bool ParseAlgorithm(std::string_view name, SearchAlgorithm& value);
+bool ParseHeuristic(std::string_view name, SearchHeuristic& value);
+
+// The octile distance between two cells: the cost of the shortest path on a
+// grid with no blocked cell.
+double OctileDistance(GridCell a, GridCell b);

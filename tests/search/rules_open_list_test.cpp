@@ -1,0 +1,109 @@
+// The open lists of the benchmark-rules searches against a plain reference:
+// each pop gives the least entry of what is on the list.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include "search/rules_open_list.h"
+
+namespace {
+
+OpenEntry Entry(double f, double g, uint32_t node) {
+    return {f, g, node, 0, 0};
+}
+
+// The values f and g take in the searches: sums of 1 and sqrt(2), so that
+// ties are frequent.
+double Length(std::mt19937& random) {
+    return double(random() % 12) + double(random() % 12) * std::sqrt(2.0);
+}
+
+TEST(RulesOpenList, BinaryHeapOrder) {
+    std::mt19937 random(5);
+    RulesOpenList open;
+    for (int round = 0; round < 3; round++) {
+        open.Clear();
+        std::vector<OpenEntry> reference;
+        uint32_t node = 0;
+        for (int step = 0; step < 3000; step++) {
+            if (random() % 3 != 0 || reference.empty()) {
+                const OpenEntry entry = Entry(Length(random), Length(random), node++);
+                open.Push(entry);
+                reference.push_back(entry);
+                continue;
+            }
+            // The first by f, then the larger g; entries equal in both may
+            // come in either order, so only f and g are compared.
+            auto first = std::min_element(reference.begin(), reference.end(), ComesFirst);
+            const OpenEntry popped = open.Pop();
+            ASSERT_EQ(popped.f, first->f);
+            ASSERT_EQ(popped.g, first->g);
+            auto same = std::find_if(reference.begin(), reference.end(),
+                                     [&](const OpenEntry& e) { return e.node == popped.node; });
+            ASSERT_NE(same, reference.end());
+            ASSERT_EQ(same->f, popped.f);
+            reference.erase(same);
+            ASSERT_EQ(open.Size(), reference.size());
+        }
+    }
+}
+
+TEST(MonotoneOpenList, LeastFirstWhileTheLeastNeverFalls) {
+    std::mt19937 random(9);
+    MonotoneOpenList open;
+    for (int round = 0; round < 3; round++) {
+        // Cleared with entries still on it, as a search that found its goal
+        // leaves it.
+        open.Clear();
+        std::vector<OpenEntry> reference;
+        double last = 0;
+        uint32_t node = 0;
+        for (int step = 0; step < 5000; step++) {
+            if (random() % 2 != 0 || reference.empty()) {
+                // No lower than the last f taken off, often equal to it.
+                const double f = random() % 4 == 0 ? last : last + Length(random) / 4;
+                const OpenEntry entry = Entry(f, Length(random), node++);
+                open.Push(entry);
+                reference.push_back(entry);
+                continue;
+            }
+            const double least =
+                std::min_element(reference.begin(), reference.end(), [](auto& a, auto& b) {
+                    return a.f < b.f;
+                })->f;
+            const OpenEntry popped = open.Pop();
+            ASSERT_EQ(popped.f, least);
+            auto same = std::find_if(reference.begin(), reference.end(),
+                                     [&](const OpenEntry& e) { return e.node == popped.node; });
+            ASSERT_NE(same, reference.end());
+            ASSERT_EQ(same->g, popped.g);
+            reference.erase(same);
+            ASSERT_EQ(open.Size(), reference.size());
+            last = least;
+        }
+    }
+}
+
+TEST(MonotoneOpenList, EqualFLastInFirstOutAndRoundingRaised) {
+    MonotoneOpenList open;
+    open.Push(Entry(5, 0, 1));
+    open.Push(Entry(7, 0, 2));
+    EXPECT_EQ(open.Pop().node, 1u);
+    // Equal to the last f taken: the newest first.
+    open.Push(Entry(5, 1, 3));
+    open.Push(Entry(5, 2, 4));
+    EXPECT_EQ(open.Pop().node, 4u);
+    // Below the last f by rounding: raised to it, and before the larger.
+    open.Push(Entry(std::nextafter(5.0, 0.0), 3, 5));
+    const OpenEntry raised = open.Pop();
+    EXPECT_EQ(raised.node, 5u);
+    EXPECT_EQ(raised.f, 5);
+    EXPECT_EQ(open.Pop().node, 3u);
+    EXPECT_EQ(open.Pop().node, 2u);
+    EXPECT_TRUE(open.Empty());
+}
+
+} // namespace
