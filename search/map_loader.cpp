@@ -4,13 +4,12 @@
 
 #include "search/map_loader.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "globals/platform_objects.h"
 #include "globals/settings.h"
 #include "platform/gdi.h"
+#include "platform/message_text.h"
 #include "search/grid_search.h"
 #include "search/map_surface.h"
 
@@ -19,19 +18,11 @@ RECT MapCopyRect = {};
 
 namespace {
 
-// Why a map file gave no bitmap.
-std::string UnreadableMapReason(const std::string& fileName) {
-    std::string reason;
-    if (FILE* file = std::fopen(fileName.c_str(), "rb")) {
-        std::fclose(file);
-        reason = GetLastImageLoadError();
-        if (reason.empty()) {
-            reason = "not a readable bitmap";
-        }
-    } else {
-        reason = std::strerror(errno);
-    }
-    return reason;
+// Why a map file gave no bitmap: the loader's own reason (the file's open
+// included), so the message speaks of the file that was read.
+std::string UnreadableMapReason() {
+    std::string reason = GetLastImageLoadError();
+    return reason.empty() ? "not a readable bitmap" : reason;
 }
 
 } // namespace
@@ -58,8 +49,9 @@ void GridSearch::ReleaseMap() {
 void GridSearch::LoadMap(std::string fileName) {
     std::string reason;
     if (!LoadMapQuietly(fileName, reason)) {
+        // The name may be a dropped file's: one line, whatever it holds.
         std::fprintf(stderr, "brassel: cannot load map %s: %s; every cell is blocked\n",
-                     fileName.c_str(), reason.c_str());
+                     EscapeControlBytes(fileName).c_str(), reason.c_str());
     }
 }
 
@@ -78,7 +70,7 @@ bool GridSearch::LoadMapQuietly(const std::string& fileName, std::string& reason
     } else {
         // With no bitmap selected every pixel reads as invalid, which is not
         // black, so the classification below blocks every cell.
-        reason = UnreadableMapReason(fileName);
+        reason = UnreadableMapReason();
     }
     MapCopyRect = {0, 0, static_cast<LONG>(GRID_COLUMNS), static_cast<LONG>(GRID_ROWS)};
 

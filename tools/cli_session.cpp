@@ -41,9 +41,10 @@ const char* OutcomeWord(SearchOutcome outcome) {
 }
 
 MapFileFacts InspectMapFileOrThrow(const std::string& path) {
-    // A relative name the working directory lacks is looked up where the
-    // program's own maps are, so "images/hittest1.bmp" works from any folder.
-    CheckInputFile(ResolveDataPath(path.c_str()), "map");
+    // The program's own maps are looked up where they are installed, so
+    // "images/hittest1.bmp" works from any folder; any other name is opened
+    // as given.
+    CheckInputFile(DataFilePath(path.c_str()), "map");
     MapFileFacts facts;
     std::string reason;
     if (!InspectMapFile(path, facts, reason)) {
