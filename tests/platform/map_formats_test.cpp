@@ -39,9 +39,9 @@ std::vector<std::pair<std::string, png::Bytes>> Chunks(const png::Bytes& file) {
     for (size_t at = 8; at + 12 <= file.size();) {
         const uint32_t length = (uint32_t(file[at]) << 24) | (uint32_t(file[at + 1]) << 16) |
                                 (uint32_t(file[at + 2]) << 8) | file[at + 3];
-        chunks.emplace_back(std::string(file.begin() + long(at) + 4, file.begin() + long(at) + 8),
-                            png::Bytes(file.begin() + long(at) + 8,
-                                       file.begin() + long(at) + 8 + long(length)));
+        chunks.emplace_back(
+            std::string(file.begin() + long(at) + 4, file.begin() + long(at) + 8),
+            png::Bytes(file.begin() + long(at) + 8, file.begin() + long(at) + 8 + long(length)));
         at += 12 + length;
     }
     return chunks;
@@ -141,9 +141,9 @@ TEST(MapFormats, PngImageDataReadsHoweverItIsSplitIntoChunks) {
     const png::Bytes tail(data.begin() + 5, data.end());
     // The same picture interlaced: Adam7's passes hold pixels 0, 2 and 1 of
     // the first row, then the second row.
-    png::Layout interlaced = png::Picture(3, 2, 8, png::GREY,
-                                          {png::Bytes{0}, png::Bytes{200}, png::Bytes{1},
-                                           png::Bytes{255, 255, 255}});
+    png::Layout interlaced =
+        png::Picture(3, 2, 8, png::GREY,
+                     {png::Bytes{0}, png::Bytes{200}, png::Bytes{1}, png::Bytes{255, 255, 255}});
     auto adam7 = Chunks(png::Encode(interlaced));
     adam7[0].second[12] = 1;
     struct Case {
@@ -248,8 +248,7 @@ TEST(MapFormats, BrokenFilesGiveNoBitmapAndTheReason) {
          "PNG too large (2147483648 x 1 pixels; at most 8388608)"},
         {"a palette PNG without PLTE", Assemble({header(2, 1, png::PALETTE), good[1], good[2]}),
          "palette PNG without its PLTE chunk"},
-        {"a chunk type of control bytes",
-         Assemble({good[0], {"\x1b[2J", {}}, good[1], good[2]}),
+        {"a chunk type of control bytes", Assemble({good[0], {"\x1b[2J", {}}, good[1], good[2]}),
          "PNG chunk type '\\x1B[2J' is not four letters"},
         {"a PNG cut short", goodPng.substr(0, goodPng.size() - 20), "PNG"},
         {"a grid map with a row missing", "type octile\nheight 2\nwidth 3\nmap\n...\n",
@@ -265,8 +264,8 @@ TEST(MapFormats, BrokenFilesGiveNoBitmapAndTheReason) {
         EXPECT_EQ(LoadBytes(c.bytes), nullptr);
         const std::string reason = GetLastImageLoadError();
         EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
-        EXPECT_TRUE(std::none_of(reason.begin(), reason.end(),
-                                 [](char b) { return static_cast<unsigned char>(b) < 0x20; }))
-            << reason;
+        EXPECT_TRUE(std::none_of(reason.begin(), reason.end(), [](char b) {
+            return static_cast<unsigned char>(b) < 0x20;
+        })) << reason;
     }
 }
