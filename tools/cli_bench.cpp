@@ -157,7 +157,9 @@ int RunBench(const std::vector<std::string>& args) {
     const LONG k = facts.gridCellSize > 0 ? LONG(facts.gridCellSize) : 1;
     CellSize = uint32_t(k);
     Search.FastOpenList.Disabled = options.Has("--reference");
-    session.LoadMapFile(map);
+    // The cut is said at the end, in the one line that also counts the
+    // problems it left out.
+    session.LoadMapFile(map, false);
 
     // A scenario made for a map of another size belongs to another map.
     const LONG mapWidth = facts.width / k;
@@ -229,11 +231,15 @@ int RunBench(const std::vector<std::string>& args) {
                     Number(s.optimal).c_str(), cut ? "true" : "false", expanded, seconds);
     }
     PrintSummary(totals);
+    std::string said = CutNotice(map, facts);
     if (totals.skipped > 0) {
-        std::fprintf(stderr,
-                     "brassel-cli: %u of %u problems skipped: a start or goal lies outside the "
-                     "%u x %u cells shown\n",
-                     totals.skipped, totals.problems, columns, rows);
+        said += (said.empty() ? "" : "; ") + std::to_string(totals.skipped) + " of " +
+                std::to_string(totals.problems) +
+                " problems skipped: a start or goal lies outside the " + std::to_string(columns) +
+                " x " + std::to_string(rows) + " cells shown";
+    }
+    if (!said.empty()) {
+        std::fprintf(stderr, "brassel-cli: %s\n", said.c_str());
     }
     return 0;
 }

@@ -53,14 +53,14 @@ MapFileFacts InspectMapFileOrThrow(const std::string& path) {
     return facts;
 }
 
-MapFileFacts CliSession::LoadMapFile(const std::string& path) {
+MapFileFacts CliSession::LoadMapFile(const std::string& path, bool sayCut) {
     const MapFileFacts facts = InspectMapFileOrThrow(path);
     std::string reason;
     if (!Search.LoadMapQuietly(path, reason)) {
         throw UsageError("map " + path + ": " + reason);
     }
     const std::string cut = CutNotice(path, facts);
-    if (!cut.empty()) {
+    if (sayCut && !cut.empty()) {
         std::fprintf(stderr, "brassel-cli: %s\n", cut.c_str());
     }
     return facts;

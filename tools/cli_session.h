@@ -21,9 +21,10 @@ class CliSession {
     CliSession& operator=(const CliSession&) = delete;
 
     // Loads a map file (BMP, PNG or grid map), placed at the top-left, at the
-    // current CellSize, and says in one line on standard error when only its
-    // top-left 800 x 600 part fits. Throws UsageError when it cannot be read.
-    MapFileFacts LoadMapFile(const std::string& path);
+    // current CellSize, and, unless sayCut is false, says in one line on
+    // standard error when only its top-left 800 x 600 part fits. Throws
+    // UsageError when it cannot be read.
+    MapFileFacts LoadMapFile(const std::string& path, bool sayCut = true);
 };
 
 // What the map file named on the command line holds; throws UsageError with

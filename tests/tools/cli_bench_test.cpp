@@ -133,18 +133,18 @@ TEST(CliBench, CutMapAndSkippedProblemsAreSaid) {
                      "0\twide.map\t900\t3\t1\t1\t700\t1\t699\n"
                      "0\twide.map\t900\t3\t1\t1\t850\t1\t849\n"
                      "0\twide.map\t900\t3\t810\t1\t850\t2\t40.4\n");
-    const std::string cut = "wide.map is 900 x 3 cells; shown: the top-left 800 x 3\n";
+    const std::string cut = "wide.map is 900 x 3 cells; shown: the top-left 800 x 3";
 
     CliRun run = RunCli("bench --map " + map + " --scen " + scen, folder);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "brassel-cli: " + cut +
-                           "brassel-cli: 2 of 3 problems skipped: a start or goal lies outside "
-                           "the 800 x 600 cells shown\n");
+                           "; 2 of 3 problems skipped: a start or goal lies outside the 800 x 600 "
+                           "cells shown\n");
     EXPECT_EQ(Value(Lines(run.out)[0], "status"), "\"found\"");
 
     run = RunCli("grid --map " + map, folder);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.err, "brassel-cli: " + cut);
+    EXPECT_EQ(run.err, "brassel-cli: " + cut + "\n");
     EXPECT_EQ(Lines(run.out)[2], "width 800");
 }
 
