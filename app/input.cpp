@@ -10,6 +10,7 @@
 #include "app/shell.h"
 #include "globals/platform_objects.h"
 #include "globals/settings.h"
+#include "platform/gdi.h"
 #include "render/render.h"
 #include "render/text_font.h"
 #include "render/map_picture.h"
@@ -32,6 +33,8 @@ void ReloadMap(MapChange change) {
         break;
     }
     if (change == MapChange::PREVIOUS_MAP || change == MapChange::NEXT_MAP) {
+        // Back to the shipped maps: a dropped map's picture is no longer needed.
+        ReleaseHeldImage();
         MapFileName = MAP_FILE_PREFIX;
         MapFileName += std::to_string(MapIndex);
         MapFileName += MAP_FILE_SUFFIX;

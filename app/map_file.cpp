@@ -14,21 +14,20 @@
 bool InspectMapFile(const std::string& fileName, MapFileFacts& facts, std::string& reason) {
     facts = MapFileFacts{};
     reason.clear();
-    auto bitmap = static_cast<HBITMAP>(
-        LoadImageA(nullptr, fileName.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
-    if (bitmap == nullptr) {
+    // Held from now on: the load that follows, and every reload of this
+    // name, takes the picture decoded here.
+    BITMAP info{};
+    UINT gridCellSize = 0;
+    if (!HoldImageFile(fileName.c_str(), &info, &gridCellSize)) {
         reason = GetLastImageLoadError();
         if (reason.empty()) {
             reason = "not a readable map";
         }
         return false;
     }
-    BITMAP info{};
-    GetObjectA(bitmap, sizeof info, &info);
     facts.width = info.bmWidth;
     facts.height = info.bmHeight;
-    facts.gridCellSize = GetGridMapCellSize(bitmap);
-    DeleteObject(bitmap);
+    facts.gridCellSize = gridCellSize;
     return true;
 }
 

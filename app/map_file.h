@@ -14,8 +14,10 @@ struct MapFileFacts {
     UINT gridCellSize = 0; // pixels per map cell for a grid map file, 0 for a picture
 };
 
-// Decodes the file without touching the current map; false with the reason
-// when it gives no map.
+// Decodes the file without touching the current map, and holds its picture
+// for the loads of that name that follow (HoldImageFile): the file is read
+// once, and a reload does not read it again. False with the reason when it
+// gives no map.
 bool InspectMapFile(const std::string& fileName, MapFileFacts& facts, std::string& reason);
 
 // "NAME is W x H cells; shown: the top-left 800 x 600" ("pixels" for a

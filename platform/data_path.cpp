@@ -1,10 +1,12 @@
 // Looks up relative data names in the working directory, then in the data
 // folders: the one BRASSEL_DATA_DIR names, the installed one, the one beside a
-// relocated install's executable, and the folders above the executable.
+// relocated install's executable, and the folders above the executable. Only
+// the program's own maps are looked up so; a user's file is read as named.
 
 #include "platform/data_path.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <unistd.h>
@@ -88,4 +90,25 @@ std::string ResolveDataPath(const char* relative, const DataFolders& folders) {
 
 std::string ResolveDataPath(const char* relative) {
     return ResolveDataPath(relative, ProcessDataFolders());
+}
+
+bool IsShippedMapName(const char* name) {
+    static const char* const SHIPPED[] = {"images/hittest0.bmp", "images/hittest1.bmp",
+                                          "images/hittest2.bmp", "images/hittest3.bmp"};
+    if (name == nullptr) {
+        return false;
+    }
+    for (const char* shipped : SHIPPED) {
+        if (std::strcmp(name, shipped) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string DataFilePath(const char* name) {
+    if (name == nullptr) {
+        return {};
+    }
+    return IsShippedMapName(name) ? ResolveDataPath(name) : std::string(name);
 }

@@ -32,3 +32,11 @@ std::string ResolveDataPath(const char* relative, const DataFolders& folders);
 
 // The same, in the folders of this process.
 std::string ResolveDataPath(const char* relative);
+
+// The file to open for a map name: the program's own shipped maps
+// ("images/hittest0.bmp" to "images/hittest3.bmp") are looked up as above;
+// any other name is the user's and is opened as given.
+std::string DataFilePath(const char* name);
+
+// True for the names of the maps the program ships with.
+bool IsShippedMapName(const char* name);

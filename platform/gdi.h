@@ -70,8 +70,23 @@ constexpr UINT LR_LOADFROMFILE = 0x0010;
 // absurdly large file.
 HGDIOBJ LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int height, UINT flags);
 
-// Why the last LoadImageA of this thread gave null, in a few words ("" after a
-// successful load). Our own addition, for the map loader's message.
+// Our own addition for the map files a user names (dropped on the window,
+// or given to brassel-cli): reads and decodes the file and holds its picture
+// under that name, so every later LoadImageA of the same name gives a copy of
+// it without reading the file again. A command thus decodes its map once, and
+// a dropped map stays what it was when its file changes or goes. When the
+// name is already held and its file is unchanged (the same file, size and
+// times), or the file is the one that failed last time, nothing is read
+// again. Fills info and gridCellSize (either may be null) as GetObjectA and
+// GetGridMapCellSize would; FALSE, with the held picture kept and the reason
+// in GetLastImageLoadError, when the file gives no picture.
+BOOL HoldImageFile(LPCSTR name, BITMAP* info, UINT* gridCellSize);
+
+// Forgets the held picture: LoadImageA reads that name from its file again.
+void ReleaseHeldImage();
+
+// Why the last LoadImageA or HoldImageFile of this thread failed, in a few
+// words ("" after a success). Our own addition, for the map loader's message.
 const char* GetLastImageLoadError();
 
 // For a bitmap LoadImageA made from a grid map file, the side in pixels of

@@ -25,9 +25,46 @@ constexpr off_t MAX_FILE_BYTES = static_cast<off_t>(BMP_MAX_PIXELS * 4 + 4096);
 
 thread_local std::string LastLoadError;
 
+// Which file a descriptor reads: the same name with another identity is
+// another file, or the same file changed.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    static FileIdentity Of(const struct stat& status) {
+        return {status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_ctim};
+    }
+    bool operator==(const FileIdentity& other) const {
+        auto same = [](const timespec& a, const timespec& b) {
+            return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+        };
+        return device == other.device && inode == other.inode && size == other.size &&
+               same(modified, other.modified) && same(changed, other.changed);
+    }
+};
+
+// The picture of the map file the user named last (see HoldImageFile), and
+// the last such file that gave none, with its reason.
+struct HeldImage {
+    std::string name;
+    FileIdentity identity;
+    GdiBitmap bitmap;
+    bool held = false;
+};
+HeldImage Held;
+struct {
+    std::string name;
+    FileIdentity identity;
+    std::string reason;
+} LastRefused;
+
 // Reads a regular file whole. The open does not wait on a FIFO, and what is
 // not a regular file (a directory, a device, a FIFO) is refused by name.
-bool ReadWholeFile(const char* name, std::vector<unsigned char>& bytes, std::string& error) {
+bool ReadWholeFile(const char* name, std::vector<unsigned char>& bytes, FileIdentity& identity,
+                   std::string& error) {
     int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         error = std::strerror(errno);
@@ -42,6 +79,7 @@ bool ReadWholeFile(const char* name, std::vector<unsigned char>& bytes, std::str
     } else if (status.st_size > MAX_FILE_BYTES) {
         error = "file too large for a bitmap";
     } else {
+        identity = FileIdentity::Of(status);
         bytes.resize(static_cast<size_t>(status.st_size));
         size_t done = 0;
         ok = true;
@@ -62,10 +100,12 @@ bool ReadWholeFile(const char* name, std::vector<unsigned char>& bytes, std::str
     return ok;
 }
 
-HGDIOBJ LoadBitmapFile(const char* name, std::string& error) {
+// Reads and decodes a map file into bitmap; false with the reason.
+bool DecodeMapFile(const char* name, GdiBitmap& bitmap, FileIdentity& identity,
+                   std::string& error) {
     std::vector<unsigned char> bytes;
-    if (!ReadWholeFile(name, bytes, error)) {
-        return nullptr;
+    if (!ReadWholeFile(name, bytes, identity, error)) {
+        return false;
     }
     DecodedBmp decoded;
     UINT cellSize = 0;
@@ -81,14 +121,23 @@ HGDIOBJ LoadBitmapFile(const char* name, std::string& error) {
         }
     }
     if (!decodedOk) {
-        return nullptr;
+        return false;
     }
-    auto bitmap = std::make_unique<GdiBitmap>();
-    bitmap->gridCellSize = cellSize;
-    bitmap->width = decoded.width;
-    bitmap->height = decoded.height;
-    bitmap->pixels = std::move(decoded.pixels);
-    return AddGdiBitmap(std::move(bitmap));
+    bitmap = GdiBitmap{};
+    bitmap.gridCellSize = cellSize;
+    bitmap.width = decoded.width;
+    bitmap.height = decoded.height;
+    bitmap.pixels = std::move(decoded.pixels);
+    return true;
+}
+
+void Describe(const GdiBitmap& bitmap, BITMAP* info, UINT* gridCellSize) {
+    if (info != nullptr) {
+        *info = BITMAP{0, bitmap.width, bitmap.height, bitmap.width * 4, 1, 32, nullptr};
+    }
+    if (gridCellSize != nullptr) {
+        *gridCellSize = bitmap.gridCellSize;
+    }
 }
 
 } // namespace
@@ -100,7 +149,54 @@ HGDIOBJ LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int he
         LastLoadError = "unsupported image request";
         return nullptr;
     }
-    return LoadBitmapFile(ResolveDataPath(name).c_str(), LastLoadError);
+    if (Held.held && Held.name == name) {
+        return AddGdiBitmap(std::make_unique<GdiBitmap>(Held.bitmap));
+    }
+    auto bitmap = std::make_unique<GdiBitmap>();
+    FileIdentity identity;
+    if (!DecodeMapFile(DataFilePath(name).c_str(), *bitmap, identity, LastLoadError)) {
+        return nullptr;
+    }
+    return AddGdiBitmap(std::move(bitmap));
+}
+
+BOOL HoldImageFile(LPCSTR name, BITMAP* info, UINT* gridCellSize) {
+    LastLoadError.clear();
+    if (name == nullptr) {
+        LastLoadError = "no file name";
+        return FALSE;
+    }
+    const std::string path = DataFilePath(name);
+    struct stat status {};
+    const bool found = ::stat(path.c_str(), &status) == 0;
+    const FileIdentity now = found ? FileIdentity::Of(status) : FileIdentity{};
+    // The same file, unchanged: its picture, or its reason, is known already.
+    if (found && Held.held && Held.name == name && Held.identity == now) {
+        Describe(Held.bitmap, info, gridCellSize);
+        return TRUE;
+    }
+    if (found && LastRefused.name == name && LastRefused.identity == now) {
+        LastLoadError = LastRefused.reason;
+        return FALSE;
+    }
+    GdiBitmap bitmap;
+    FileIdentity identity;
+    if (!DecodeMapFile(path.c_str(), bitmap, identity, LastLoadError)) {
+        if (found) {
+            LastRefused = {name, now, LastLoadError};
+        }
+        return FALSE;
+    }
+    Held.name = name;
+    Held.identity = identity;
+    Held.bitmap = std::move(bitmap);
+    Held.held = true;
+    Describe(Held.bitmap, info, gridCellSize);
+    return TRUE;
+}
+
+void ReleaseHeldImage() {
+    Held = HeldImage{};
 }
 
 const char* GetLastImageLoadError() {

@@ -96,8 +96,9 @@ bool ParseGridMap(std::string_view text, GridMap& result, std::string& error) {
                     "expected " + std::to_string(map.height) + " rows, found " +
                         std::to_string(lines.size() - 4));
     }
-    map.blocked.resize(size_t(map.width) * map.height);
-    map.terrain.reserve(map.blocked.size());
+    // Every row is checked before the cells are allocated, so a header
+    // declaring more than the file holds costs nothing: past this loop the
+    // cells number no more than the file's bytes.
     for (uint32_t y = 0; y < map.height; y++) {
         const std::string_view row = lines[4 + y];
         if (row.size() != map.width) {
@@ -105,6 +106,11 @@ bool ParseGridMap(std::string_view text, GridMap& result, std::string& error) {
                         "row has " + std::to_string(row.size()) + " cells, expected " +
                             std::to_string(map.width));
         }
+    }
+    map.blocked.resize(size_t(map.width) * map.height);
+    map.terrain.reserve(map.blocked.size());
+    for (uint32_t y = 0; y < map.height; y++) {
+        const std::string_view row = lines[4 + y];
         for (uint32_t x = 0; x < map.width; x++) {
             char c = row[x];
             map.blocked[size_t(y) * map.width + x] = !(c == '.' || c == 'G' || c == 'S');

@@ -44,10 +44,13 @@ bool ReadFile(const char* path, std::vector<BYTE>& bytes) {
 
 } // namespace
 
-bool WritePixelsPng(const void* pixels, UINT width, UINT height, UINT pitch, const char* path) {
-    // The writer takes int sizes and strides: larger pictures are refused.
-    if (pixels == nullptr || path == nullptr || width == 0 || height == 0 || width > INT_MAX / 4 ||
-        height > INT_MAX || pitch < width * 4) {
+bool EncodePixelsPng(const void* pixels, UINT width, UINT height, UINT pitch,
+                     std::vector<BYTE>& encoded) {
+    // The encoder works in int: its filtered rows, a filter byte and three
+    // bytes a pixel each, and what it makes of them must fit with room.
+    if (pixels == nullptr || width == 0 || height == 0 || width > INT_MAX / 4 ||
+        pitch < width * 4 ||
+        (uint64_t(width) * 3 + 1) * height > static_cast<uint64_t>(INT_MAX / 2)) {
         return false;
     }
     // X8R8G8B8 words, 0x00RRGGBB, become opaque RGB bytes.
@@ -63,13 +66,16 @@ bool WritePixelsPng(const void* pixels, UINT width, UINT height, UINT pitch, con
             *out++ = static_cast<BYTE>(pixel);
         }
     }
+    encoded.clear();
+    return stbi_write_png_to_func(AppendBytes, &encoded, static_cast<int>(width),
+                                  static_cast<int>(height), 3, rgb.data(),
+                                  static_cast<int>(width * 3)) != 0;
+}
+
+bool WritePixelsPng(const void* pixels, UINT width, UINT height, UINT pitch, const char* path) {
     std::vector<BYTE> encoded;
-    if (stbi_write_png_to_func(AppendBytes, &encoded, static_cast<int>(width),
-                               static_cast<int>(height), 3, rgb.data(),
-                               static_cast<int>(width * 3)) == 0) {
-        return false;
-    }
-    return WriteFile(path, encoded);
+    return path != nullptr && EncodePixelsPng(pixels, width, height, pitch, encoded) &&
+           WriteFile(path, encoded);
 }
 
 bool WriteSurfacePng(IDirect3DSurface8* surface, const char* path) {

@@ -11,6 +11,12 @@
 // surface or a file that cannot be written.
 bool WriteSurfacePng(IDirect3DSurface8* surface, const char* path);
 
+// Encodes height rows of width X8R8G8B8 pixels, pitch bytes apart, as an
+// opaque RGB PNG into encoded; false for a picture the encoder cannot take
+// (more than about 350 million pixels).
+bool EncodePixelsPng(const void* pixels, UINT width, UINT height, UINT pitch,
+                     std::vector<BYTE>& encoded);
+
 // Writes height rows of width X8R8G8B8 pixels, pitch bytes apart, to a PNG
 // file; false when it cannot be written.
 bool WritePixelsPng(const void* pixels, UINT width, UINT height, UINT pitch, const char* path);

@@ -3,28 +3,19 @@
 // ground). The bitmap stays selected into MapDC for whoever makes the map's
 // picture from the same decode.
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "platform/gdi.h"
+#include "platform/message_text.h"
 #include "search/grid_search.h"
 
 namespace {
 
-// Why a map file gave no bitmap.
-std::string UnreadableMapReason(const std::string& fileName) {
-    std::string reason;
-    if (FILE* file = std::fopen(fileName.c_str(), "rb")) {
-        std::fclose(file);
-        reason = GetLastImageLoadError();
-        if (reason.empty()) {
-            reason = "not a readable bitmap";
-        }
-    } else {
-        reason = std::strerror(errno);
-    }
-    return reason;
+// Why a map file gave no bitmap: the loader's own reason (the file's open
+// included), so the message speaks of the file that was read.
+std::string UnreadableMapReason() {
+    std::string reason = GetLastImageLoadError();
+    return reason.empty() ? "not a readable bitmap" : reason;
 }
 
 } // namespace
@@ -47,8 +38,9 @@ void GridSearch::ReleaseMap() {
 void GridSearch::LoadMap(std::string fileName, uint32_t cellSize) {
     std::string reason;
     if (!LoadMapQuietly(fileName, cellSize, reason)) {
+        // The name may be a dropped file's: one line, whatever it holds.
         std::fprintf(stderr, "brassel: cannot load map %s: %s; every cell is blocked\n",
-                     fileName.c_str(), reason.c_str());
+                     EscapeControlBytes(fileName).c_str(), reason.c_str());
     }
 }
 
@@ -66,7 +58,7 @@ bool GridSearch::LoadMapQuietly(const std::string& fileName, uint32_t cellSize,
     } else {
         // With no bitmap selected every pixel reads as invalid, which is not
         // black, so the classification below blocks every cell.
-        reason = UnreadableMapReason(fileName);
+        reason = UnreadableMapReason();
     }
 
     SetActiveRegion(ActiveColumns(cellSize), ActiveRows(cellSize));

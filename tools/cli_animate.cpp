@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 
 #include "globals/settings.h"
 #include "render/workbench_search.h"
@@ -99,16 +98,14 @@ int RunAnimate(const std::vector<std::string>& args) {
     drawFrames(
         [&](const std::vector<uint32_t>& pixels, uint32_t) { CountColours(pixels, counts); });
     const GifPalette palette = ChoosePalette(counts);
-    AnimatedGif gif(out, FRAME_WIDTH, FRAME_HEIGHT, palette);
+    AnimatedGif gif(FRAME_WIDTH, FRAME_HEIGHT, palette);
     drawFrames([&](const std::vector<uint32_t>& pixels, uint32_t ms) { gif.AddFrame(pixels, ms); });
-    gif.Finish();
+    const std::string bytes = gif.Finish();
+    WriteOutputFile(out, bytes);
 
-    std::error_code error;
-    const auto bytes = std::filesystem::file_size(out, error);
     std::printf("{\"status\":\"%s\",\"expanded\":%zu,\"images\":%u,\"colours\":%zu,"
                 "\"exact\":%s,\"bytes\":%llu}\n",
                 OutcomeWord(Search.Outcome), trace.steps.size(), gif.ImagesWritten(), counts.size(),
-                palette.exact ? "true" : "false",
-                static_cast<unsigned long long>(error ? 0 : bytes));
+                palette.exact ? "true" : "false", static_cast<unsigned long long>(bytes.size()));
     return 0;
 }

@@ -162,6 +162,7 @@ int RunBench(const std::vector<std::string>& args) {
     CellSize = 1;
     uint32_t mapWidth = 0;
     uint32_t mapHeight = 0;
+    std::string cutNotice;
     if (IsGridMapFile(map)) {
         session.LoadSearchMap(map, pool, false);
         mapWidth = session.Engine().Columns();
@@ -171,7 +172,10 @@ int RunBench(const std::vector<std::string>& args) {
             throw UsageError("--pool applies to a grid map file; a picture is searched in the "
                              "workbench's grid with its 100000 nodes");
         }
-        const MapFileFacts facts = session.LoadMapFile(map);
+        // The cut is said at the end, in the one line that also counts the
+        // problems it left out.
+        const MapFileFacts facts = session.LoadMapFile(map, false);
+        cutNotice = CutNotice(map, facts);
         mapWidth = uint32_t(facts.width);
         mapHeight = uint32_t(facts.height);
     }
@@ -246,11 +250,16 @@ int RunBench(const std::vector<std::string>& args) {
                     Number(s.optimal).c_str(), cut ? "true" : "false", expanded, seconds);
     }
     PrintSummary(totals);
+    std::string said = cutNotice;
     if (totals.skipped > 0) {
-        std::fprintf(stderr,
-                     "brassel-cli: %u of %u problems skipped: a start or goal lies outside the "
-                     "%u x %u cells searched\n",
-                     totals.skipped, totals.problems, columns, rows);
+        said += (said.empty() ? "" : "; ") + std::to_string(totals.skipped) + " of " +
+                std::to_string(totals.problems) +
+                " problems skipped: a start or goal lies outside the " + std::to_string(columns) +
+                " x " + std::to_string(rows) +
+                (session.Whole() ? " cells searched" : " cells shown");
+    }
+    if (!said.empty()) {
+        std::fprintf(stderr, "brassel-cli: %s\n", said.c_str());
     }
     return 0;
 }

@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include "globals/settings.h"
-#include "platform/png_file.h"
 #include "render/workbench_search.h"
 #include "search/grid_search.h"
 #include "tools/cli_commands.h"
@@ -136,6 +135,9 @@ void PrintTableRow(const Row& row) {
 constexpr uint32_t LABEL_HEIGHT = 18;
 constexpr uint32_t GAP = 6;
 constexpr uint32_t GAP_COLOUR = 0x00404040;
+// Every weight with every switch setting: 44 tiles, a sheet of about 22
+// million pixels, 90 MB in memory. Longer lists are refused with --out.
+constexpr size_t MAX_SHEET_TILES = 11 * 4;
 
 class ContactSheet {
   public:
@@ -153,10 +155,7 @@ class ContactSheet {
     }
 
     void Write(const std::string& path) const {
-        if (!WritePixelsPng(pixels_.data(), width_, height_, width_ * sizeof(uint32_t),
-                            path.c_str())) {
-            throw std::runtime_error("cannot write " + path);
-        }
+        WritePngFile(path, pixels_.data(), width_, height_);
     }
 
   private:
@@ -198,7 +197,9 @@ const char* const COMPARE_HELP =
     "  --repeats N      searches per setting for the median time, 1 to 1000 (default 5)\n"
     "  --out FILE.png   a contact sheet: each setting's frame as the workbench draws it with\n"
     "                   the visited cells layer (F5) on, weights across and switch settings\n"
-    "                   down, each under a label with its setting\n";
+    "                   down, each under a label with its setting; at most 44 settings\n"
+    "                   (all 11 weights by all 4 switch settings), a sheet of at most\n"
+    "                   about 22 million pixels\n";
 
 int RunCompare(const std::vector<std::string>& args) {
     Options options(args, {{"--map", true},
@@ -223,6 +224,12 @@ int RunCompare(const std::vector<std::string>& args) {
                                  : 5;
 
     if (options.Has("--out")) {
+        if (weights.size() * switches.size() > MAX_SHEET_TILES) {
+            throw UsageError("--out: " + std::to_string(weights.size()) + " weights by " +
+                             std::to_string(switches.size()) +
+                             " switch settings are more than the contact sheet's " +
+                             std::to_string(MAX_SHEET_TILES) + " tiles");
+        }
         CheckOutputFile(options.Value("--out"), "--out");
     }
     CliSession session;

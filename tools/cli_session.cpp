@@ -45,9 +45,10 @@ const char* OutcomeWord(SearchOutcome outcome) {
 }
 
 MapFileFacts InspectMapFileOrThrow(const std::string& path) {
-    // A relative name the working directory lacks is looked up where the
-    // program's own maps are, so "images/hittest1.bmp" works from any folder.
-    CheckInputFile(ResolveDataPath(path.c_str()), "map");
+    // The program's own maps are looked up where they are installed, so
+    // "images/hittest1.bmp" works from any folder; any other name is opened
+    // as given.
+    CheckInputFile(DataFilePath(path.c_str()), "map");
     MapFileFacts facts;
     std::string reason;
     if (!InspectMapFile(path, facts, reason)) {
@@ -56,14 +57,14 @@ MapFileFacts InspectMapFileOrThrow(const std::string& path) {
     return facts;
 }
 
-MapFileFacts CliSession::LoadMapFile(const std::string& path) {
+MapFileFacts CliSession::LoadMapFile(const std::string& path, bool sayCut) {
     const MapFileFacts facts = InspectMapFileOrThrow(path);
     std::string reason;
     if (!LoadMapQuietly(path, reason)) {
         throw UsageError("map " + path + ": " + reason);
     }
     const std::string cut = CutNotice(path, facts);
-    if (!cut.empty()) {
+    if (sayCut && !cut.empty()) {
         std::fprintf(stderr, "brassel-cli: %s\n", cut.c_str());
     }
     return facts;
@@ -136,7 +137,7 @@ constexpr size_t MAX_GRID_MAP_BYTES = size_t{64} << 20;
 
 bool IsGridMapFile(const std::string& path) {
     // Only a regular file is opened: a FIFO or a device could block the open.
-    const std::string resolved = ResolveDataPath(path.c_str());
+    const std::string resolved = DataFilePath(path.c_str());
     std::error_code error;
     if (!std::filesystem::is_regular_file(resolved, error)) {
         return false;
@@ -156,8 +157,7 @@ void CliSession::LoadSearchMap(const std::string& path, uint32_t pool, bool inWi
         LoadMapFile(path);
         return;
     }
-    const std::string text =
-        ReadInputFile(ResolveDataPath(path.c_str()), "map", MAX_GRID_MAP_BYTES);
+    const std::string text = ReadInputFile(DataFilePath(path.c_str()), "map", MAX_GRID_MAP_BYTES);
     GridMap map;
     std::string error;
     if (!ParseGridMap(text, map, error)) {

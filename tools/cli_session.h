@@ -23,10 +23,10 @@ class CliSession {
     CliSession& operator=(const CliSession&) = delete;
 
     // Loads a map file (BMP, PNG or grid map), placed at the top-left, into
-    // the workbench's grid at the current CellSize, and says in one line on
-    // standard error when only its top-left 800 x 600 part fits. Throws
-    // UsageError when it cannot be read.
-    MapFileFacts LoadMapFile(const std::string& path);
+    // the workbench's grid at the current CellSize, and, unless sayCut is
+    // false, says in one line on standard error when only its top-left
+    // 800 x 600 part fits. Throws UsageError when it cannot be read.
+    MapFileFacts LoadMapFile(const std::string& path, bool sayCut = true);
     // The map a search command names: a grid map file whole, at its own size,
     // in an engine of its own with the given pool (POOL_GROW to grow), unless
     // inWindow; any other map as LoadMapFile does, in the workbench's engine.

@@ -18,9 +18,9 @@
 #include "platform/window_system.h"
 #include "tools/cli_commands.h"
 #include "tools/cli_input_file.h"
-#include "tools/cli_memory_file.h"
 #include "tools/cli_options.h"
 #include "tools/cli_session.h"
+#include "tools/output_file.h"
 
 namespace {
 
@@ -33,74 +33,6 @@ const std::map<std::string, WPARAM> KEY_NAMES = {
 
 // The map the workbench loads first, relative to the folder it runs in.
 constexpr const char* STARTUP_MAP = "images/hittest0.bmp";
-
-// Writes every byte to fd; false with errno set when any is not written.
-bool WriteAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            if (n == 0) {
-                errno = EIO;
-            }
-            return false;
-        }
-        done += size_t(n);
-    }
-    return true;
-}
-
-[[noreturn]] void CannotWrite(const std::string& path, int error) {
-    throw std::runtime_error("cannot write " + path + ": " + std::strerror(error));
-}
-
-// Puts the bytes in the file at path, every write checked. A regular file (or
-// a new one) is written beside it under a private name, flushed to the disk
-// and then renamed over it, so a failed write leaves the old file as it was
-// and no partial picture; anything else (a device, a pipe) is written as it is.
-void WriteOutputFile(const std::string& path, const std::string& bytes) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
-        int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) {
-            CannotWrite(path, errno);
-        }
-        bool written = WriteAll(fd, bytes);
-        int error = errno;
-        if (::close(fd) != 0 && written) {
-            written = false;
-            error = errno;
-        }
-        if (!written) {
-            CannotWrite(path, error);
-        }
-        return;
-    }
-    std::string temporary = path + ".XXXXXX";
-    int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        CannotWrite(path, errno);
-    }
-    bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    int error = errno;
-    if (::close(fd) != 0 && written) {
-        written = false;
-        error = errno;
-    }
-    // mkstemp makes the file for its owner alone; a picture is for everyone to read.
-    if (written &&
-        (::chmod(temporary.c_str(), 0644) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0)) {
-        written = false;
-        error = errno;
-    }
-    if (!written) {
-        ::unlink(temporary.c_str());
-        CannotWrite(path, error);
-    }
-}
 
 // True when the name ends in ".png" in any case, or has no extension at all
 // (a device such as /dev/stdout): the names snap can write its PNG to.
@@ -207,18 +139,6 @@ int RunSnap(const std::vector<std::string>& args) {
     if (frame.pixels.empty()) {
         throw std::runtime_error("no frame was presented");
     }
-    // The picture is made in memory and written here, so every write of
-    // the file itself is checked and its failure reported with the reason.
-    MemoryFile picture;
-    errno = 0;
-    if (!WritePixelsPng(frame.pixels.data(), frame.width, frame.height,
-                        frame.width * sizeof(uint32_t), picture.Path().c_str())) {
-        CannotWrite(out, errno != 0 ? errno : EIO);
-    }
-    const std::string bytes = picture.ReadAll();
-    if (bytes.empty()) {
-        CannotWrite(out, EIO);
-    }
-    WriteOutputFile(out, bytes);
+    WritePngFile(out, frame.pixels.data(), frame.width, frame.height);
     return 0;
 }

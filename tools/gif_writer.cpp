@@ -1,12 +1,8 @@
 #include "tools/gif_writer.h"
 
-#include <fcntl.h>
 #include <gif_lib.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -19,6 +15,13 @@ constexpr size_t EXACT_KEPT = 64;
 
 GifFileType* Gif(void* file) {
     return static_cast<GifFileType*>(file);
+}
+
+// giflib's output function: the bytes go to the writer's buffer.
+int AppendToBuffer(GifFileType* gif, const GifByteType* bytes, int count) {
+    static_cast<std::string*>(gif->UserData)
+        ->append(reinterpret_cast<const char*>(bytes), size_t(count));
+    return count;
 }
 
 uint32_t Distance(uint32_t a, uint32_t b) {
@@ -154,24 +157,18 @@ GifPalette ChoosePalette(const ColourCounts& counts) {
     return palette;
 }
 
-AnimatedGif::AnimatedGif(const std::string& path, uint32_t width, uint32_t height,
-                         const GifPalette& palette)
+AnimatedGif::AnimatedGif(uint32_t width, uint32_t height, const GifPalette& palette)
     : width_(width), height_(height), palette_(palette) {
     if (width == 0 || height == 0 || width > 65535 || height > 65535 || palette.colours.empty() ||
         palette.colours.size() > PALETTE_LIMIT) {
         throw std::runtime_error("cannot make a GIF of that size or palette");
     }
-    // Opened here rather than by giflib, which would make the file readable
-    // by its owner only.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (fd < 0) {
-        throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
-    }
+    // Made in memory: the caller writes the file whole, through the writer
+    // every output of brassel-cli goes through.
     int error = 0;
-    GifFileType* gif = EGifOpenFileHandle(fd, &error);
+    GifFileType* gif = EGifOpen(&bytes_, AppendToBuffer, &error);
     if (gif == nullptr) {
-        ::close(fd);
-        throw std::runtime_error("cannot write " + path + ": " + GifErrorString(error));
+        throw std::runtime_error(std::string("cannot make a GIF: ") + GifErrorString(error));
     }
     file_ = gif;
     EGifSetGifVersion(gif, true);
@@ -196,7 +193,7 @@ AnimatedGif::AnimatedGif(const std::string& path, uint32_t width, uint32_t heigh
     if (!ok) {
         EGifCloseFile(gif, &error);
         file_ = nullptr;
-        throw std::runtime_error("cannot write " + path);
+        throw std::runtime_error("cannot make the GIF's header");
     }
 }
 
@@ -298,12 +295,14 @@ void AnimatedGif::WritePending() {
     written_++;
 }
 
-void AnimatedGif::Finish() {
+std::string AnimatedGif::Finish() {
     WritePending();
     int error = 0;
     const bool closed = file_ != nullptr && EGifCloseFile(Gif(file_), &error) == GIF_OK;
     file_ = nullptr;
     if (failed_ || !closed) {
-        throw std::runtime_error("writing the GIF failed");
+        throw std::runtime_error(std::string("making the GIF failed: ") +
+                                 (closed ? "giflib refused a frame" : GifErrorString(error)));
     }
+    return std::move(bytes_);
 }

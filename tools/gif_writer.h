@@ -26,9 +26,8 @@ GifPalette ChoosePalette(const ColourCounts& counts);
 
 class AnimatedGif {
   public:
-    // Opens the file; throws std::runtime_error when it cannot be written.
-    AnimatedGif(const std::string& path, uint32_t width, uint32_t height,
-                const GifPalette& palette);
+    // Starts a GIF in memory; throws std::runtime_error when giflib fails.
+    AnimatedGif(uint32_t width, uint32_t height, const GifPalette& palette);
     ~AnimatedGif();
     AnimatedGif(const AnimatedGif&) = delete;
     AnimatedGif& operator=(const AnimatedGif&) = delete;
@@ -37,8 +36,9 @@ class AnimatedGif {
     // 10 ms, as GIF stores it). A frame equal to the one before lengthens
     // that one instead.
     void AddFrame(const std::vector<uint32_t>& pixels, uint32_t delayMs);
-    // Writes the last frame and closes the file; throws when writing failed.
-    void Finish();
+    // Adds the last frame and returns the whole file's bytes; throws when
+    // giflib failed.
+    std::string Finish();
     // Images written so far; equal frames joined count once.
     uint32_t ImagesWritten() const { return written_; }
 
@@ -53,7 +53,8 @@ class AnimatedGif {
         bool transparent = false;
     };
 
-    void* file_ = nullptr; // GifFileType*
+    std::string bytes_;    // the file so far
+    void* file_ = nullptr; // GifFileType*, writing into bytes_
     uint32_t width_;
     uint32_t height_;
     GifPalette palette_;

@@ -8,11 +8,14 @@
 #include "platform/internal/font_lookup.h"
 
 // fontconfig loses a few hundred bytes while it parses its configuration, once
-// per process. The leak checker of sanitized builds is told to look past them;
-// this lives here because every program that makes a font links this file.
+// per process, and the D-Bus library SDL's video brings along loses a buffer
+// when it finds no session bus to start (a desktop without one in its
+// environment). The leak checker of sanitized builds is told to look past
+// them; this lives here because every program that makes a font links this
+// file.
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
 }
 // Nor is the use of that suppression worth a report: the programs' own
 // standard error stays theirs.

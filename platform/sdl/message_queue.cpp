@@ -208,6 +208,13 @@ void QueueMouseButton(const WindowRecord& record, const SDL_MouseButtonEvent& ev
                      event.clicks % 2 == 0, client);
 }
 
+// The drop whose files SDL is reporting, one event each, between its
+// beginning and its end.
+struct {
+    bool begun = false;
+    bool fileTaken = false;
+} DropUnderWay;
+
 void TranslateDesktopEvent(const SDL_Event& event) {
     if (event.type != SDL_MOUSEMOTION && event.type != SDL_WINDOWEVENT) {
         FlushHeldMotion();
@@ -243,17 +250,26 @@ void TranslateDesktopEvent(const SDL_Event& event) {
     case SDL_MOUSEMOTION:
         HoldMotion(event.motion);
         break;
+    case SDL_DROPBEGIN:
+        DropUnderWay = {true, false};
+        break;
     case SDL_DROPFILE: {
+        // Only the first file of a drop is opened; the others are left alone.
         // A drop the desktop names no window for goes to the oldest one.
         WindowRecord* record = FindWindowBySdlId(event.drop.windowID);
         HWND window = record != nullptr ? record->handle : FirstWindow();
-        if (window != nullptr && event.drop.file != nullptr) {
+        if (window != nullptr && event.drop.file != nullptr && !DropUnderWay.fileTaken) {
             InputQueue().push_back(MakeMessage(
                 window, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeFileDrop(event.drop.file)), 0));
+            // A file without the drop's beginning (an older SDL) is a drop of its own.
+            DropUnderWay.fileTaken = DropUnderWay.begun;
         }
         SDL_free(event.drop.file);
         break;
     }
+    case SDL_DROPCOMPLETE:
+        DropUnderWay = {false, false};
+        break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         WindowRecord* record = FindWindowBySdlId(event.button.windowID);

@@ -10,6 +10,7 @@
 #include "platform/internal/message_queues.h"
 #include "platform/sdl/sdl_presenter.h"
 #include "platform/sdl/window_registry.h"
+#include "platform/sdl/x_errors.h"
 
 namespace {
 
@@ -69,8 +70,13 @@ bool StartVideo() {
                              ")");
         return false;
     }
-    // Files dropped on a window arrive as WM_DROPFILES (message_queue.cpp).
+    // Files dropped on a window arrive as WM_DROPFILES (message_queue.cpp),
+    // the first of each drop only: its beginning and end mark the drop.
+    SDL_EventState(SDL_DROPBEGIN, SDL_ENABLE);
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
+    SDL_EventState(SDL_DROPCOMPLETE, SDL_ENABLE);
+    // A drag source that vanishes mid-drag must not end the program.
+    TolerateVanishedXWindows();
     VideoStarted = true;
     return true;
 }

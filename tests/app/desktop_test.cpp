@@ -21,10 +21,16 @@ using namespace std::chrono_literals;
 // One run of brassel-windowed from the repository root.
 class Workbench {
   public:
-    explicit Workbench(const std::string& errorFile) {
+    // noBusInEnvironment: as on a desktop whose environment names no D-Bus
+    // session, which the library then tries to start and cannot.
+    explicit Workbench(const std::string& errorFile, bool noBusInEnvironment = false) {
         pid = fork();
         if (pid == 0) {
             prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (noBusInEnvironment) {
+                unsetenv("DBUS_SESSION_BUS_ADDRESS");
+                unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+            }
             if (chdir(BRASSEL_SOURCE_DIR) != 0) {
                 _exit(126);
             }
@@ -51,6 +57,11 @@ class Workbench {
             std::this_thread::sleep_for(100ms);
         }
         return "";
+    }
+
+    bool Running() {
+        int status = 0;
+        return pid > 0 && waitpid(pid, &status, WNOHANG) == 0;
     }
 
     // The exit code, or -1 when the program has not ended within the time.
@@ -112,11 +123,11 @@ void ClickCloseBox(const std::string& window) {
     XCloseDisplay(display);
 }
 
-// Drags a file onto the window's middle as a file manager does, through the
+// Drags files onto the window's middle as a file manager does, through the
 // desktop's drag-and-drop protocol (XDND version 5): enter, position, drop,
-// then the file's URI handed over when the window asks for the selection.
+// then the files' URIs handed over when the window asks for the selection.
 // False when the window does not take part in time.
-bool DropFileOnWindow(const std::string& window, const std::string& path) {
+bool DropFilesOnWindow(const std::string& window, const std::vector<std::string>& paths) {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         return false;
@@ -144,7 +155,10 @@ bool DropFileOnWindow(const std::string& window, const std::string& path) {
     };
     // Waits for the window's status, its request for the file names, and its
     // finish, answering the request.
-    const std::string uri = "file://" + path + "\r\n";
+    std::string uri;
+    for (const std::string& path : paths) {
+        uri += "file://" + path + "\r\n";
+    }
     auto waitFor = [&](const char* type) {
         const auto end = std::chrono::steady_clock::now() + 5s;
         while (std::chrono::steady_clock::now() < end) {
@@ -190,6 +204,45 @@ bool DropFileOnWindow(const std::string& window, const std::string& path) {
     XDestroyWindow(display, source);
     XCloseDisplay(display);
     return done;
+}
+
+bool DropFileOnWindow(const std::string& window, const std::string& path) {
+    return DropFilesOnWindow(window, {path});
+}
+
+// Starts a drag over the window as a client would that then goes away: enter
+// and position, and the source window destroyed before the window can answer.
+void VanishMidDrag(const std::string& window) {
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    auto atom = [display](const char* name) { return XInternAtom(display, name, False); };
+    const Window target = std::stoul(window);
+    const Window root = DefaultRootWindow(display);
+    const Window source = XCreateSimpleWindow(display, root, 0, 0, 1, 1, 0, 0, 0);
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, target, root, 400, 300, &x, &y, &child);
+    auto send = [&](const char* type, long l1, long l2, long l3, long l4) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = target;
+        event.xclient.message_type = atom(type);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(source);
+        event.xclient.data.l[1] = l1;
+        event.xclient.data.l[2] = l2;
+        event.xclient.data.l[3] = l3;
+        event.xclient.data.l[4] = l4;
+        XSendEvent(display, target, False, NoEventMask, &event);
+    };
+    // Four types, so the window also reads the source's type list.
+    send("XdndEnter", (5L << 24) | 1, static_cast<long>(atom("text/uri-list")), None, None);
+    send("XdndPosition", 0, (long{x} << 16) | y, CurrentTime,
+         static_cast<long>(atom("XdndActionCopy")));
+    XDestroyWindow(display, source);
+    XSync(display, False);
+    XCloseDisplay(display);
 }
 
 class WorkbenchDesktop : public DesktopTest {
@@ -329,6 +382,57 @@ TEST_F(WorkbenchDesktop, FileDraggedOntoTheWindowBecomesTheMap) {
     seen = Read(shot);
     EXPECT_EQ(seen.At(250, 250), 0x2E7D32u);
 
+    RunCommand("xdotool key --window " + window + " Escape");
+    EXPECT_EQ(workbench.WaitForExit(), 0) << RunCommand("cat " + TempFile("stderr.txt"));
+}
+
+TEST_F(WorkbenchDesktop, OnlyTheFirstFileOfADropIsOpened) {
+    // The first: 8 x 6 cells, a tree at column 2; the second cannot be read.
+    const std::string map = TempFile("first.map");
+    std::ofstream(map) << "type octile\nheight 6\nwidth 8\nmap\n"
+                          "..T.....\n........\n........\n........\n........\n........\n";
+    const std::string broken = TempFile("second.map");
+    std::ofstream(broken) << "type octile\n";
+    Workbench workbench(TempFile("stderr.txt"));
+    const std::string window = workbench.FindWindow();
+    ASSERT_FALSE(window.empty());
+    Settle();
+    ASSERT_TRUE(DropFilesOnWindow(window, {map, broken, broken}));
+    Settle();
+    const std::string shot = TempFile("first.png");
+    RunCommand("import -window " + window + " " + shot);
+    EXPECT_EQ(Read(shot).At(250, 50), 0x2E7D32u); // the first file's tree
+    EXPECT_EQ(RunCommand("cat " + TempFile("stderr.txt")), "");
+    RunCommand("xdotool key --window " + window + " Escape");
+    EXPECT_EQ(workbench.WaitForExit(), 0) << RunCommand("cat " + TempFile("stderr.txt"));
+}
+
+TEST_F(WorkbenchDesktop, ADragSourceThatVanishesMidDragChangesNothing) {
+    const std::string map = TempFile("after.map");
+    std::ofstream(map) << "type octile\nheight 6\nwidth 8\nmap\n"
+                          "..T.....\n........\n........\n........\n........\n........\n";
+    Workbench workbench(TempFile("stderr.txt"));
+    const std::string window = workbench.FindWindow();
+    ASSERT_FALSE(window.empty());
+    Settle();
+    VanishMidDrag(window);
+    Settle();
+    ASSERT_TRUE(workbench.Running()) << RunCommand("cat " + TempFile("stderr.txt"));
+    // The next drag works as ever, and Esc ends the program at once.
+    EXPECT_TRUE(DropFileOnWindow(window, map));
+    Settle();
+    const std::string shot = TempFile("after.png");
+    RunCommand("import -window " + window + " " + shot);
+    EXPECT_EQ(Read(shot).At(250, 50), 0x2E7D32u);
+    RunCommand("xdotool key --window " + window + " Escape");
+    EXPECT_EQ(workbench.WaitForExit(), 0) << RunCommand("cat " + TempFile("stderr.txt"));
+}
+
+TEST_F(WorkbenchDesktop, EscEndsWithZeroWhenTheEnvironmentNamesNoSessionBus) {
+    Workbench workbench(TempFile("stderr.txt"), true);
+    const std::string window = workbench.FindWindow();
+    ASSERT_FALSE(window.empty());
+    Settle();
     RunCommand("xdotool key --window " + window + " Escape");
     EXPECT_EQ(workbench.WaitForExit(), 0) << RunCommand("cat " + TempFile("stderr.txt"));
 }

@@ -296,6 +296,33 @@ TEST_F(Shell, UnreadableDropLeavesTheMapAndSaysWhyInOneLine) {
     }
 }
 
+TEST_F(Shell, ADroppedMapStaysWhenItsFileGoes) {
+    // 4 x 3 cells of 200 pixels, cell (1, 1) a tree; the name holds a line break.
+    TempFolder folder;
+    const std::string file = folder.File("trees\nmap.map");
+    WriteBytes(file, "type octile\nheight 3\nwidth 4\nmap\n....\n.T..\n....\n");
+    Drop(file);
+    ASSERT_EQ(MapFileName, file);
+    ASSERT_EQ(CellSize, 200u);
+    std::filesystem::remove(file);
+    // Down resamples the dropped map at 199 pixels a cell; the file is not read again.
+    testing::internal::CaptureStderr();
+    Key(VK_DOWN);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(CellSize, 199u);
+    EXPECT_NE(Search.Cell(2, 2) & CELL_BLOCKED, 0u); // samples (398, 398), the tree
+    EXPECT_EQ(Search.Cell(1, 1) & CELL_BLOCKED, 0u); // samples (199, 199)
+    EXPECT_NE(MapSurface, nullptr);
+    // Back on the shipped maps, the dropped one is let go.
+    Key(VK_RIGHT);
+    EXPECT_EQ(MapFileName, "images/hittest1.bmp");
+    testing::internal::CaptureStderr();
+    Search.LoadMap(file, CellSize);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("trees\\nmap.map: No such file or directory"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
 TEST_F(Shell, MapLargerThanTheGridIsCutWithOneLine) {
     TempFolder folder;
     std::string wide = "type octile\nheight 700\nwidth 1000\nmap\n";

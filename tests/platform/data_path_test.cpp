@@ -131,3 +131,28 @@ TEST_F(DataPath, TheProgramFindsItsMapsFromAnyFolder) {
 }
 
 } // namespace
+
+// Only the program's own map names are looked up; a user's name is opened as
+// given, so a file of that name in a data folder is never read instead.
+TEST_F(DataPath, OnlyTheShippedMapsAreLookedUp) {
+    Make("data/images/hittest2.bmp");
+    Make("data/images/mine.bmp");
+    Make("data/hittest2.bmp");
+    setenv("BRASSEL_DATA_DIR", Path("data").c_str(), 1);
+    struct Case {
+        const char* name;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"images/hittest2.bmp", Path("data/images/hittest2.bmp")},
+        {"images/mine.bmp", "images/mine.bmp"},
+        {"hittest2.bmp", "hittest2.bmp"},
+        {"./images/hittest2.bmp", "./images/hittest2.bmp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DataFilePath(c.name), c.expected);
+    }
+    EXPECT_EQ(LoadImageA(nullptr, "images/mine.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
+    EXPECT_STREQ(GetLastImageLoadError(), "No such file or directory");
+}

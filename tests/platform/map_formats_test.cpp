@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -30,6 +31,29 @@ HBITMAP LoadBytes(const std::string& bytes) {
 
 std::string Text(const png::Bytes& bytes) {
     return std::string(bytes.begin(), bytes.end());
+}
+
+// The chunks of an encoded PNG, each as its type and data.
+std::vector<std::pair<std::string, png::Bytes>> Chunks(const png::Bytes& file) {
+    std::vector<std::pair<std::string, png::Bytes>> chunks;
+    for (size_t at = 8; at + 12 <= file.size();) {
+        const uint32_t length = (uint32_t(file[at]) << 24) | (uint32_t(file[at + 1]) << 16) |
+                                (uint32_t(file[at + 2]) << 8) | file[at + 3];
+        chunks.emplace_back(
+            std::string(file.begin() + long(at) + 4, file.begin() + long(at) + 8),
+            png::Bytes(file.begin() + long(at) + 8, file.begin() + long(at) + 8 + long(length)));
+        at += 12 + length;
+    }
+    return chunks;
+}
+
+// A PNG made of the given chunks, in order.
+std::string Assemble(const std::vector<std::pair<std::string, png::Bytes>>& chunks) {
+    png::Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    for (const auto& [type, data] : chunks) {
+        png::Chunk(out, type.c_str(), data);
+    }
+    return Text(out);
 }
 
 // 0x00RRGGBB as the 0x00BBGGRR GetPixel gives.
@@ -106,6 +130,41 @@ TEST(MapFormats, EveryKindOfPngReadsWithAlphaIgnored) {
     }
 }
 
+TEST(MapFormats, PngImageDataReadsHoweverItIsSplitIntoChunks) {
+    // 3 x 2 grey: the first row black, a step from black, light grey; the second white.
+    const png::Layout layout =
+        png::Picture(3, 2, 8, png::GREY, {png::Bytes{0, 1, 200}, png::Bytes{255, 255, 255}});
+    const auto whole = Chunks(png::Encode(layout));
+    ASSERT_EQ(whole[1].first, "IDAT");
+    const png::Bytes& data = whole[1].second;
+    const png::Bytes head(data.begin(), data.begin() + 5);
+    const png::Bytes tail(data.begin() + 5, data.end());
+    // The same picture interlaced: Adam7's passes hold pixels 0, 2 and 1 of
+    // the first row, then the second row.
+    png::Layout interlaced =
+        png::Picture(3, 2, 8, png::GREY,
+                     {png::Bytes{0}, png::Bytes{200}, png::Bytes{1}, png::Bytes{255, 255, 255}});
+    auto adam7 = Chunks(png::Encode(interlaced));
+    adam7[0].second[12] = 1;
+    struct Case {
+        const char* what;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"an empty IDAT first", Assemble({whole[0], {"IDAT", {}}, whole[1], whole[2]})},
+        {"the data over two IDATs with an empty one between",
+         Assemble({whole[0], {"IDAT", head}, {"IDAT", {}}, {"IDAT", tail}, whole[2]})},
+        {"interlaced", Assemble(adam7)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HBITMAP bitmap = LoadBytes(c.file);
+        ASSERT_NE(bitmap, nullptr) << GetLastImageLoadError();
+        EXPECT_EQ(Row(bitmap, 3), (std::vector<COLORREF>{0, Ref(0x010101), Ref(0xC8C8C8)}));
+        DeleteObject(bitmap);
+    }
+}
+
 TEST(MapFormats, GridMapIsDrawnAtItsOwnCellSize) {
     // 3 x 2 cells: k = min(800 / 3, 600 / 2) = 266.
     HBITMAP bitmap = LoadBytes("type octile\r\nheight 2\r\nwidth 3\r\nmap\r\n@T.\r\nWGS\r\n");
@@ -164,8 +223,33 @@ TEST(MapFormats, BrokenFilesGiveNoBitmapAndTheReason) {
         std::string bytes;
         std::string reason;
     };
+    // One pixel declared, a megabyte of image data given.
+    const std::string bomb =
+        Text(png::Encode(png::Picture(1, 1, 8, png::GREY, {png::Bytes(1 << 20, 0)})));
+    const auto good = Chunks(png::Encode(png::Picture(2, 1, 8, png::GREY, {png::Bytes{0, 1}})));
+    auto header = [&](uint32_t width, uint32_t height, uint8_t colourType) {
+        png::Bytes ihdr = good[0].second;
+        for (int i = 0; i < 4; i++) {
+            ihdr[i] = uint8_t(width >> (24 - 8 * i));
+            ihdr[4 + i] = uint8_t(height >> (24 - 8 * i));
+        }
+        ihdr[9] = colourType;
+        return std::pair<std::string, png::Bytes>("IHDR", ihdr);
+    };
     const Case cases[] = {
         {"a PNG over the pixel cap", hugePng, "PNG too large"},
+        {"a PNG whose data unpacks past its size", bomb,
+         "PNG image data unpacks to more than the 2 bytes its 1 x 1 pixels take"},
+        {"a PNG without IEND", Assemble({good[0], good[1]}), "PNG cut short: no IEND chunk"},
+        {"a PNG declaring no pixels", Assemble({header(0, 1, png::GREY), good[1], good[2]}),
+         "PNG declares 0 x 1 pixels"},
+        {"a PNG declaring 2^31 columns",
+         Assemble({header(0x80000000u, 1, png::GREY), good[1], good[2]}),
+         "PNG too large (2147483648 x 1 pixels; at most 8388608)"},
+        {"a palette PNG without PLTE", Assemble({header(2, 1, png::PALETTE), good[1], good[2]}),
+         "palette PNG without its PLTE chunk"},
+        {"a chunk type of control bytes", Assemble({good[0], {"\x1b[2J", {}}, good[1], good[2]}),
+         "PNG chunk type '\\x1B[2J' is not four letters"},
         {"a PNG cut short", goodPng.substr(0, goodPng.size() - 20), "PNG"},
         {"a grid map with a row missing", "type octile\nheight 2\nwidth 3\nmap\n...\n",
          "grid map line 6: expected 2 rows, found 1"},
@@ -178,7 +262,10 @@ TEST(MapFormats, BrokenFilesGiveNoBitmapAndTheReason) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(LoadBytes(c.bytes), nullptr);
-        EXPECT_NE(std::string(GetLastImageLoadError()).find(c.reason), std::string::npos)
-            << GetLastImageLoadError();
+        const std::string reason = GetLastImageLoadError();
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+        EXPECT_TRUE(std::none_of(reason.begin(), reason.end(), [](char b) {
+            return static_cast<unsigned char>(b) < 0x20;
+        })) << reason;
     }
 }

@@ -14,6 +14,7 @@
 
 #include "tests/fixtures/bitmap_files.h"
 #include "tests/fixtures/cli_run.h"
+#include "tests/fixtures/png_writer.h"
 
 namespace {
 
@@ -69,14 +70,17 @@ struct HostileCase {
     // Run a copy of brassel-cli that lies in no tree holding images/, so the
     // lookup of the program's own maps beside its executable finds nothing.
     bool alone = false;
+    // The folder to run in; "" for the test's own (the checkout).
+    std::string dir = "";
 };
 
 // Runs brassel-cli under a time limit, so a hang fails the row instead of the suite.
 CliRun RunLimited(const HostileCase& c, const TempFolder& folder) {
     const std::string errFile = folder.File("stderr.txt");
     const std::string program = c.alone ? folder.File("alone/brassel-cli") : BRASSEL_CLI;
-    const std::string command =
-        "timeout -k 5 60 env " + c.environment + " " + program + " " + c.command + " 2>" + errFile;
+    const std::string command = (c.dir.empty() ? "" : "cd " + c.dir + " && ") +
+                                "timeout -k 5 60 env " + c.environment + " " + program + " " +
+                                c.command + " 2>" + errFile;
     FILE* pipe = popen(command.c_str(), "r");
     std::string out;
     char buffer[4096];
@@ -117,6 +121,18 @@ TEST(CliHostileInput, EachEndsInItsExitCodeAndOneLineWithTheReason) {
     const std::string images = std::string(BRASSEL_SOURCE_DIR);
     const std::string goal = " --start 2,2 --goal 9,2";
     const std::string oddName = folder.File("bad\nname\x1b[31m.bmp");
+    // CSI as the C1 control U+009B and as a lone byte, beside a letter of
+    // two bytes that stays as it is.
+    const std::string c1Name = folder.File("c\xc3\xa9\xc2\x9b"
+                                           "2J\x9b.bmp");
+    // One pixel declared, a megabyte of image data.
+    const png::Bytes bomb = png::Encode(png::Picture(1, 1, 8, png::GREY, {png::Bytes(1 << 20)}));
+    WriteBytes(folder.File("bomb.png"), std::string(bomb.begin(), bomb.end()));
+    std::string manyWeights = "0";
+    for (int i = 1; i < 45; i++) {
+        manyWeights += "," + std::to_string(i % 11);
+    }
+    const std::string traps = " --map " + images + "/images/hittest3.bmp --start 6,56 --goal 74,8";
 
     const HostileCase cases[] = {
         {"a FIFO as map", "search --map " + fifo + goal, 2, "not a regular file"},
@@ -149,6 +165,22 @@ TEST(CliHostileInput, EachEndsInItsExitCodeAndOneLineWithTheReason) {
          "Permission denied", "", true},
         {"control bytes in the name", "search --map " + Quote(oddName) + goal, 2,
          "bad\\nname\\x1B[31m.bmp: No such file or directory"},
+        {"C1 controls in the name", "search --map " + Quote(c1Name) + goal, 2,
+         "c\xc3\xa9\\xC2\\x9B2J\\x9B.bmp: No such file or directory"},
+        {"a 1 x 1 PNG unpacking to a megabyte", "search --map " + folder.File("bomb.png") + goal, 2,
+         "PNG image data unpacks to more than the 2 bytes its 1 x 1 pixels take"},
+        {"a relative name the working folder lacks", "grid --map tests/fuzz/map_corpus/small.map",
+         2, "tests/fuzz/map_corpus/small.map: No such file or directory", "", false, false,
+         folder.File("empty")},
+        {"a shipped map from any folder", "grid --map images/hittest1.bmp", 0, "", "", false, false,
+         folder.File("empty")},
+        {"animate on a full disk", "animate" + traps + " --frames 2 --out /dev/full", 1,
+         "cannot write /dev/full: No space left on device"},
+        {"compare on a full disk", "compare" + traps + " --repeats 1 --out /dev/full", 1,
+         "cannot write /dev/full: No space left on device"},
+        {"a contact sheet of 45 tiles",
+         "compare" + traps + " --weights " + manyWeights + " --out " + folder.File("sheet.png"), 2,
+         "--out: 45 weights by 1 switch settings are more than the contact sheet's 44 tiles"},
         {"an unwritable temporary folder", "grid --map " + map, 0, "", "TMPDIR=/proc"},
         {"an upper-case .MAP", "grid --map " + folder.File("WALL.MAP") + " --cell 1", 0, ""},
         {"a start outside the map", "search --map " + map + " --start 700,500 --goal 2,2", 2,
@@ -195,12 +227,16 @@ TEST(CliHostileInput, EachEndsInItsExitCodeAndOneLineWithTheReason) {
             EXPECT_EQ(run.err, "");
             continue;
         }
-        EXPECT_EQ(run.out, "");
+        // compare prints its rows before it writes the sheet.
+        if (c.command.rfind("compare", 0) != 0) {
+            EXPECT_EQ(run.out, "");
+        }
         EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }
     EXPECT_FALSE(std::filesystem::exists(folder.File("x.jpg")));
     EXPECT_FALSE(std::filesystem::exists(folder.File("frame.png")));
+    EXPECT_FALSE(std::filesystem::exists(folder.File("sheet.png")));
     EXPECT_TRUE(std::filesystem::exists(folder.File("map.png")));
 }
 
@@ -226,4 +262,40 @@ TEST(CliHostileInput, SnapReplacesItsOutputWhole) {
         files += entry.path().filename() != "stderr.txt";
     }
     EXPECT_EQ(files, 1u);
+}
+
+TEST(CliHostileInput, EveryOutputThroughALinkReplacesTheLinkNotItsTarget) {
+    // Each command writes beside the named file and renames over it: a link
+    // placed there is replaced by the new file, and the file it pointed to
+    // stays as it was.
+    TempFolder folder;
+    const std::string traps = " --map " + std::string(BRASSEL_SOURCE_DIR) +
+                              "/images/hittest3.bmp --start 6,56 --goal 74,8";
+    struct Case {
+        const char* what;
+        std::string command; // without --out
+        std::string out;
+        std::string magic;
+    };
+    const Case cases[] = {
+        {"snap", "snap --dir " + std::string(BRASSEL_SOURCE_DIR), "frame.png", "\x89PNG"},
+        {"animate", "animate" + traps + " --frames 2", "replay.gif", "GIF89a"},
+        {"compare", "compare" + traps + " --repeats 1", "sheet.png", "\x89PNG"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string target = folder.File(std::string("target-") + c.what);
+        WriteBytes(target, "keep me");
+        const std::string link = folder.File(c.out);
+        std::filesystem::create_symlink(target, link);
+        CliRun run = RunCli(c.command + " --out " + link, folder);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        std::ifstream kept(target);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep me");
+        EXPECT_FALSE(std::filesystem::is_symlink(link));
+        std::ifstream written(link, std::ios::binary);
+        std::string head(c.magic.size(), '\0');
+        written.read(head.data(), std::streamsize(head.size()));
+        EXPECT_EQ(head, c.magic);
+    }
 }
