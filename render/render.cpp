@@ -6,6 +6,7 @@
 
 #include "render/render.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -128,14 +129,15 @@ void DrawMapPicture() {
 // points overlap, so the points keep their order: column by column, each
 // cell's point before its plus sign.
 void DrawGridLayers() {
-    const uint32_t columns = ActiveColumns(CellSize);
-    const uint32_t rows = ActiveRows(CellSize);
+    const GridSearch& search = *FrameSearch;
+    const uint32_t columns = std::min(ActiveColumns(CellSize), search.Columns());
+    const uint32_t rows = std::min(ActiveRows(CellSize), search.Rows());
     const bool nodes = ShowNodes == SWITCH_ON;
     const bool visited = ShowVisitedNodes == SWITCH_ON;
     PointBatch batch;
     for (uint32_t i = 0; i < columns; i++) {
         for (uint32_t j = 0; j < rows; j++) {
-            const uint32_t cell = Search.Cell(i, j);
+            const uint32_t cell = search.Cell(i, j);
             if (cell & CELL_BLOCKED) {
                 continue;
             }
@@ -164,7 +166,7 @@ float PixelOf(uint32_t cellCoordinate) {
 // at the start side. Only the later entry is tested for the end of the list,
 // so a first entry in column 0 (a goal in column 0) still starts a segment.
 void DrawPathSegments() {
-    const std::vector<PathPoint>& points = Search.PathPoints;
+    const std::vector<PathPoint>& points = FrameSearch->PathPoints;
     for (uint32_t i = 0; !EndsList(points, i + 1); i++) {
         DrawLine(PixelOf(points[i].x), PixelOf(points[i].y), SEGMENT_GOAL_SIDE_COLOUR,
                  PixelOf(points[i + 1].x), PixelOf(points[i + 1].y), SEGMENT_START_SIDE_COLOUR);
@@ -173,7 +175,7 @@ void DrawPathSegments() {
 
 // A diagonal cross of nine green pixels on every path point.
 void DrawWaypointMarks() {
-    const std::vector<PathPoint>& points = Search.PathPoints;
+    const std::vector<PathPoint>& points = FrameSearch->PathPoints;
     for (uint32_t i = 0; !EndsList(points, i); i++) {
         const float x = PixelOf(points[i].x);
         const float y = PixelOf(points[i].y);

@@ -3,6 +3,7 @@
 #include "globals/settings.h"
 
 GridSearch Search;
+GridSearch* FrameSearch = &Search;
 
 SearchQuery SettingsQuery(uint32_t startX, uint32_t startY, uint32_t goalX, uint32_t goalY) {
     SearchQuery query;

@@ -9,6 +9,10 @@
 
 // The program's one search object.
 extern GridSearch Search;
+// The engine the frame draws the visited cells and the path of: Search,
+// unless a tool that searches a map whole in an engine of its own points it
+// there. The frame shows the part of the grid its 800 x 600 pixels cover.
+extern GridSearch* FrameSearch;
 
 // The query the settings ask for between two cells: HeuristicWeight, and the
 // F6 and F7 switches.

@@ -62,9 +62,7 @@ int RunAnimate(const std::vector<std::string>& args) {
     Options options(args,
                     SearchOptionSpecs({{"--out", true}, {"--frames", true}, {"--delay", true}}));
     const std::string& map = options.Value("--map");
-    const uint32_t cellSize = CellSizeOption(options);
-    const auto start = CellOption(options, "--start", cellSize);
-    const auto goal = CellOption(options, "--goal", cellSize);
+    const uint32_t pool = PoolOption(options);
     const std::string out = options.Value("--out");
     CheckOutputFile(out, "--out");
     const uint32_t frames =
@@ -74,19 +72,22 @@ int RunAnimate(const std::vector<std::string>& args) {
 
     CliSession session;
     ApplySearchOptions(options);
-    session.LoadMapFile(map);
+    session.LoadSearchMap(map, pool, options.Has("--cell"), true);
+    const auto start = session.CellOption(options, "--start");
+    const auto goal = session.CellOption(options, "--goal");
     ShowVisitedNodes = SWITCH_ON;
     FrameCapture capture;
+    GridSearch& search = session.Engine();
 
-    Search.FindPath(
+    search.FindPath(
         SearchQuery{start.first, start.second, goal.first, goal.second, QueryOptions(options)});
-    const ExpansionTrace trace = TraceLastSearch(Search);
+    const ExpansionTrace trace = TraceLastSearch(search);
     const std::vector<uint32_t> steps = FrameSteps(uint32_t(trace.steps.size()), frames);
 
     // Two passes over the same frames: the first finds their colours for the
     // table, the second writes them.
     auto drawFrames = [&](auto&& use) {
-        ReplayState state(Search, trace);
+        ReplayState state(search, trace);
         for (uint32_t step : steps) {
             state.Growing(step);
             use(capture.Frame(), delay);
@@ -105,7 +106,7 @@ int RunAnimate(const std::vector<std::string>& args) {
 
     std::printf("{\"status\":\"%s\",\"expanded\":%zu,\"images\":%u,\"colours\":%zu,"
                 "\"exact\":%s,\"bytes\":%llu}\n",
-                OutcomeWord(Search.Outcome), trace.steps.size(), gif.ImagesWritten(), counts.size(),
+                OutcomeWord(search.Outcome), trace.steps.size(), gif.ImagesWritten(), counts.size(),
                 palette.exact ? "true" : "false", static_cast<unsigned long long>(bytes.size()));
     return 0;
 }

@@ -40,6 +40,7 @@ struct Row {
     size_t open;
     PathMeasure path;
     double medianSeconds;
+    SearchResult result;
 };
 
 std::vector<std::string> SplitList(const std::string& text, const std::string& what) {
@@ -96,8 +97,8 @@ double Median(std::vector<double> values) {
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-void ClearPath() {
-    for (PathPoint& point : Search.PathPoints) {
+void ClearPath(GridSearch& search) {
+    for (PathPoint& point : search.PathPoints) {
         point = {0, 0};
     }
 }
@@ -108,7 +109,7 @@ void PrintJson(const Row& row, uint32_t repeats) {
                 "\"open\":%zu,\"path_points\":%s%s,\"median_time_s\":%.9f,\"repeats\":%u}\n",
                 row.weight, row.switches->name, OutcomeWord(row.outcome), row.expanded, row.open,
                 found ? std::to_string(row.path.points).c_str() : "null",
-                PathMeasureJson(Search.Result).c_str(), row.medianSeconds, repeats);
+                PathMeasureJson(row.result).c_str(), row.medianSeconds, repeats);
 }
 
 void PrintTableHeader() {
@@ -177,7 +178,8 @@ class ContactSheet {
 const char* const COMPARE_HELP =
     "usage: brassel-cli compare --map FILE [--cell N] (--weight W | --weights LIST)\n"
     "                           ([--straight] [--filter] | --switches LIST)\n"
-    "                           --start X,Y --goal X,Y [--repeats N] [--out FILE.png]\n"
+    "                           --start X,Y --goal X,Y [--repeats N] [--pool N|grow]\n"
+    "                           [--out FILE.png]\n"
     "\n"
     "Runs one search under every setting, each weight with each switch setting (switch\n"
     "settings outer, weights inner), each setting from no earlier path, as separate runs\n"
@@ -192,8 +194,11 @@ const char* const COMPARE_HELP =
     "  --straight       F6: stop when the goal is in straight-line sight\n"
     "  --filter         F7: thin the found path\n"
     "  --switches LIST  several switch settings from off, F6, F7, F6+F7, e.g. off,F6,F7,F6+F7\n"
-    "  --start X,Y      start cell; --goal X,Y goal cell: columns 0 to 799/N, rows 0\n"
-    "                   to 599/N, the cells the workbench's mouse can reach\n"
+    "  --start X,Y      start cell; --goal X,Y goal cell: any cell of a grid map file,\n"
+    "                   searched whole unless --cell is given (the frames show its\n"
+    "                   top-left 800 x 600 pixels); else columns 0 to 799/N, rows 0 to\n"
+    "                   599/N, the cells the workbench's mouse can reach\n"
+    "  --pool N|grow    search nodes for a grid map searched whole (default 100000)\n"
     "  --repeats N      searches per setting for the median time, 1 to 1000 (default 5)\n"
     "  --out FILE.png   a contact sheet: each setting's frame as the workbench draws it with\n"
     "                   the visited cells layer (F5) on, weights across and switch settings\n"
@@ -212,11 +217,11 @@ int RunCompare(const std::vector<std::string>& args) {
                            {"--start", true},
                            {"--goal", true},
                            {"--repeats", true},
-                           {"--out", true}});
+                           {"--out", true},
+                           {"--pool", true}});
     const std::string& map = options.Value("--map");
     const uint32_t cellSize = CellSizeOption(options);
-    const auto start = CellOption(options, "--start", cellSize);
-    const auto goal = CellOption(options, "--goal", cellSize);
+    const uint32_t pool = PoolOption(options);
     const std::vector<uint32_t> weights = Weights(options);
     const std::vector<const SwitchSetting*> switches = Switches(options);
     const uint32_t repeats = options.Has("--repeats")
@@ -234,7 +239,10 @@ int RunCompare(const std::vector<std::string>& args) {
     }
     CliSession session;
     CellSize = cellSize;
-    session.LoadMapFile(map);
+    session.LoadSearchMap(map, pool, options.Has("--cell"), true);
+    const auto start = session.CellOption(options, "--start");
+    const auto goal = session.CellOption(options, "--goal");
+    GridSearch& search = session.Engine();
     std::unique_ptr<FrameCapture> capture;
     std::unique_ptr<ContactSheet> sheet;
     if (options.Has("--out")) {
@@ -255,19 +263,21 @@ int RunCompare(const std::vector<std::string>& args) {
             UseAdvancedFiltering = setting->filter;
             std::vector<double> seconds;
             for (uint32_t r = 0; r < repeats; r++) {
-                ClearPath();
-                FindPathWithSettings(start.first, start.second, goal.first, goal.second);
-                seconds.push_back(double(SearchEndCount - SearchStartCount) /
+                ClearPath(search);
+                const SearchResult& result = search.FindPath(
+                    SettingsQuery(start.first, start.second, goal.first, goal.second));
+                seconds.push_back(double(result.endCount - result.startCount) /
                                   double(CounterFrequency));
             }
-            const bool refused = Search.Outcome == SearchOutcome::REFUSED;
+            const bool refused = search.Outcome == SearchOutcome::REFUSED;
             const Row row{weight,
                           setting,
-                          Search.Outcome,
-                          refused ? 0 : Search.ClosedList.size(),
-                          refused ? 0 : Search.OpenList.size(),
-                          MeasurePathPoints(Search.PathPoints),
-                          Median(seconds)};
+                          search.Outcome,
+                          refused ? 0 : search.ClosedList.size(),
+                          refused ? 0 : search.OpenList.size(),
+                          MeasurePathPoints(search.PathPoints),
+                          Median(seconds),
+                          search.Result};
             if (table) {
                 PrintTableRow(row);
             } else {

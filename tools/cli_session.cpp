@@ -26,6 +26,7 @@ CliSession::CliSession() {
 }
 
 CliSession::~CliSession() {
+    FrameSearch = &Search;
     ShutDown();
 }
 
@@ -152,10 +153,14 @@ bool IsGridMapFile(const std::string& path) {
     return LooksLikeGridMap(head, got);
 }
 
-void CliSession::LoadSearchMap(const std::string& path, uint32_t pool, bool inWindow) {
+void CliSession::LoadSearchMap(const std::string& path, uint32_t pool, bool inWindow, bool drawn) {
     if (inWindow || !IsGridMapFile(path)) {
         LoadMapFile(path);
         return;
+    }
+    if (drawn) {
+        // The frames show the map's picture in the window, at its cell size.
+        LoadMapFile(path);
     }
     const std::string text = ReadInputFile(DataFilePath(path.c_str()), "map", MAX_GRID_MAP_BYTES);
     GridMap map;
@@ -174,6 +179,9 @@ void CliSession::LoadSearchMap(const std::string& path, uint32_t pool, bool inWi
                 whole_->SetBlocked(x, y, true);
             }
         }
+    }
+    if (drawn) {
+        FrameSearch = whole_.get();
     }
 }
 

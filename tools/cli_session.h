@@ -30,7 +30,9 @@ class CliSession {
     // The map a search command names: a grid map file whole, at its own size,
     // in an engine of its own with the given pool (POOL_GROW to grow), unless
     // inWindow; any other map as LoadMapFile does, in the workbench's engine.
-    void LoadSearchMap(const std::string& path, uint32_t pool, bool inWindow);
+    // With drawn, the frames show the whole map's engine over the map's
+    // picture in the window (its top-left 800 x 600 pixels).
+    void LoadSearchMap(const std::string& path, uint32_t pool, bool inWindow, bool drawn = false);
 
     // The engine the command searches with.
     GridSearch& Engine();

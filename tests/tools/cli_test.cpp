@@ -161,3 +161,48 @@ TEST(Cli, GridExportReadsBackAsTheMap) {
         EXPECT_EQ(again.out, run.out);
     }
 }
+
+// A grid map wider than the window's grid: search, trace and compare search
+// it whole, at scenario coordinates, and agree on the path; with --cell it
+// is the window's grid again, where the far cells cannot be picked. The
+// pool option limits or grows the search's nodes.
+TEST(Cli, GridMapsAreSearchedWholeByEverySearchCommand) {
+    TempFolder folder;
+    const std::string map = folder.File("wide.map");
+    std::string text = "type octile\nheight 3\nwidth 900\nmap\n";
+    for (int y = 0; y < 3; y++) {
+        text += std::string(900, '.') + "\n";
+    }
+    WriteBytes(map, text);
+    const std::string query = " --map " + map + " --start 1,1 --goal 850,1";
+
+    CliRun search = RunCli("search" + query, folder);
+    ASSERT_EQ(search.exitCode, 0) << search.err;
+    EXPECT_EQ(Value(search.out, "status"), "\"found\"");
+    EXPECT_EQ(Value(search.out, "length"), "849");
+
+    CliRun trace = RunCli("trace" + query, folder);
+    ASSERT_EQ(trace.exitCode, 0) << trace.err;
+    const auto untimed = [](const std::string& line) {
+        return line.substr(0, line.find("time_s"));
+    };
+    EXPECT_EQ(untimed(Lines(trace.out).back()), untimed(Lines(search.out).back()));
+
+    CliRun compare = RunCli("compare" + query + " --weight 1", folder);
+    ASSERT_EQ(compare.exitCode, 0) << compare.err;
+    EXPECT_EQ(Value(compare.out, "status"), "\"found\"");
+    EXPECT_EQ(Value(compare.out, "length"), "849");
+
+    CliRun small = RunCli("search" + query + " --pool 100", folder);
+    ASSERT_EQ(small.exitCode, 0) << small.err;
+    EXPECT_EQ(Value(small.out, "status"), "\"pool_exhausted\"");
+    CliRun grown = RunCli("search" + query + " --pool grow", folder);
+    ASSERT_EQ(grown.exitCode, 0) << grown.err;
+    EXPECT_EQ(Value(grown.out, "path"), Value(search.out, "path"));
+
+    CliRun windowed = RunCli("search" + query + " --cell 1", folder);
+    EXPECT_EQ(windowed.exitCode, 2);
+    EXPECT_NE(windowed.err.find("--goal 850,1 is outside the grid at cell size 1"),
+              std::string::npos)
+        << windowed.err;
+}
