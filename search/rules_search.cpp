@@ -277,10 +277,3 @@ bool ParseHeuristic(std::string_view name, SearchHeuristic& value) {
     }
     return false;
 }
-
-double OctileDistance(GridCell a, GridCell b) {
-    const uint32_t dx = a.x > b.x ? a.x - b.x : b.x - a.x;
-    const uint32_t dy = a.y > b.y ? a.y - b.y : b.y - a.y;
-    return double(std::max(dx, dy) - std::min(dx, dy)) +
-           double(std::min(dx, dy)) * std::numbers::sqrt2;
-}

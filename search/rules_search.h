@@ -229,6 +229,3 @@ std::string_view RulesStatusName(RulesStatus status);
 bool ParseAlgorithm(std::string_view name, SearchAlgorithm& value);
 bool ParseHeuristic(std::string_view name, SearchHeuristic& value);
 
-// The octile distance between two cells: the cost of the shortest path on a
-// grid with no blocked cell.
-double OctileDistance(GridCell a, GridCell b);
