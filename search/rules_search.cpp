@@ -161,32 +161,29 @@ void RulesSearch::BestFirst(const RulesQuery& query, double weight, OPEN& open,
         const bool down = cells[i + stride] == 0;
         const bool left = cells[i - 1] == 0;
         const bool right = cells[i + 1] == 0;
-        auto reach = [&](uint32_t index, int32_t nx, int32_t ny, double g) {
-            Reach<H, GREEDY, RECORD>(frame, open, index, nx, ny, g, i);
-        };
         if (up) {
-            reach(i - stride, x, y - 1, straight);
+            Reach<H, GREEDY, RECORD>(frame, open, i - stride, x, y - 1, straight, i);
         }
         if (down) {
-            reach(i + stride, x, y + 1, straight);
+            Reach<H, GREEDY, RECORD>(frame, open, i + stride, x, y + 1, straight, i);
         }
         if (left) {
-            reach(i - 1, x - 1, y, straight);
+            Reach<H, GREEDY, RECORD>(frame, open, i - 1, x - 1, y, straight, i);
         }
         if (right) {
-            reach(i + 1, x + 1, y, straight);
+            Reach<H, GREEDY, RECORD>(frame, open, i + 1, x + 1, y, straight, i);
         }
         if (up && left && cells[i - stride - 1] == 0) {
-            reach(i - stride - 1, x - 1, y - 1, diagonal);
+            Reach<H, GREEDY, RECORD>(frame, open, i - stride - 1, x - 1, y - 1, diagonal, i);
         }
         if (up && right && cells[i - stride + 1] == 0) {
-            reach(i - stride + 1, x + 1, y - 1, diagonal);
+            Reach<H, GREEDY, RECORD>(frame, open, i - stride + 1, x + 1, y - 1, diagonal, i);
         }
         if (down && left && cells[i + stride - 1] == 0) {
-            reach(i + stride - 1, x - 1, y + 1, diagonal);
+            Reach<H, GREEDY, RECORD>(frame, open, i + stride - 1, x - 1, y + 1, diagonal, i);
         }
         if (down && right && cells[i + stride + 1] == 0) {
-            reach(i + stride + 1, x + 1, y + 1, diagonal);
+            Reach<H, GREEDY, RECORD>(frame, open, i + stride + 1, x + 1, y + 1, diagonal, i);
         }
     }
     result.expanded = expanded;
