@@ -16,6 +16,15 @@
 // - The goal is always a jump point; the start has all eight directions.
 // A scan stops without a jump point at a blocked cell, and a diagonal scan
 // also where its next step would pass a blocked side cell.
+//
+// The straight scans read eight cells at a time (ScanLine): along rows in the
+// grid's own bytes, along columns in a transposed copy, so that both read
+// consecutive bytes. The diagonal scans step cell by cell and start the two
+// straight scans from every cell they reach.
+//
+// For drawing, the jump points are the cells put on the open list, and the
+// scanned cells those the scans stepped onto (RulesResult::visited and
+// scanned).
 
 #include <bit>
 #include <cstring>
@@ -80,6 +89,9 @@ void RulesSearch::RecordScanned(uint32_t index, RulesResult& result) {
 }
 
 namespace {
+
+// Byte k of a loaded word is the cell k bytes on in memory.
+static_assert(std::endian::native == std::endian::little);
 
 uint64_t Load8(const uint8_t* bytes) {
     uint64_t word;
