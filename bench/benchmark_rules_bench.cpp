@@ -110,8 +110,16 @@ std::vector<Scenario> Sample(const std::vector<Scenario>& problems, size_t count
     return sample;
 }
 
-// The figures of the table after the benchmarks, by case name.
-std::map<std::string, std::vector<double>> Figures;
+// The figures of the table after the benchmarks, by case name, one list per
+// run of the case (more with --benchmark_repetitions).
+std::map<std::string, std::vector<std::vector<double>>> Figures;
+
+// The run of a case whose last figure is the median of its runs.
+std::vector<double> MedianRun(std::vector<std::vector<double>> runs) {
+    std::sort(runs.begin(), runs.end(),
+              [](const auto& a, const auto& b) { return a.back() < b.back(); });
+    return runs[runs.size() / 2];
+}
 
 void JpsVersusAstar(benchmark::State& state, const ProblemSet* set) {
     RulesSearch search(set->grid);
@@ -141,7 +149,7 @@ void JpsVersusAstar(benchmark::State& state, const ProblemSet* set) {
     state.counters["ratio"] = astarUs / jpsUs;
     state.counters["astar_expanded"] = double(counts[0]) / problems;
     state.counters["jps_jump_points"] = double(counts[1]) / problems;
-    Figures["JpsVersusAstar/" + set->name] = {astarUs, jpsUs, astarUs / jpsUs};
+    Figures["JpsVersusAstar/" + set->name].push_back({astarUs, jpsUs, astarUs / jpsUs});
 }
 
 void AstarExpansion(benchmark::State& state, const ProblemSet* set) {
@@ -164,7 +172,7 @@ void AstarExpansion(benchmark::State& state, const ProblemSet* set) {
     const double ns = seconds / double(expanded) * 1e9;
     state.counters["ns_per_expansion"] = ns;
     state.counters["expanded"] = double(expanded) / double(rounds * sample.size());
-    Figures["AstarExpansion/" + set->name] = {ns};
+    Figures["AstarExpansion/" + set->name].push_back({ns});
 }
 
 // Every problem of every scenario file with astar, dijkstra and jps.
@@ -281,15 +289,18 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (!Figures.empty()) {
-        std::printf("\n%-32s %12s %12s %8s\n", "case (CPU time)", "astar us", "jps us", "ratio");
-        for (const auto& [name, figures] : Figures) {
+        std::printf("\n%-32s %12s %12s %8s\n", "case (CPU time, median run)", "astar us", "jps us",
+                    "ratio");
+        for (const auto& [name, runs] : Figures) {
+            const std::vector<double> figures = MedianRun(runs);
             if (figures.size() == 3) {
                 std::printf("%-32s %12.1f %12.1f %8.1f\n", name.c_str(), figures[0], figures[1],
                             figures[2]);
             }
         }
-        std::printf("\n%-32s %12s\n", "case (CPU time)", "ns/expansion");
-        for (const auto& [name, figures] : Figures) {
+        std::printf("\n%-32s %12s\n", "case (CPU time, median run)", "ns/expansion");
+        for (const auto& [name, runs] : Figures) {
+            const std::vector<double> figures = MedianRun(runs);
             if (figures.size() == 1) {
                 std::printf("%-32s %12.1f\n", name.c_str(), figures[0]);
             }

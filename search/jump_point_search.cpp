@@ -16,7 +16,18 @@
 // - The goal is always a jump point; the start has all eight directions.
 // A scan stops without a jump point at a blocked cell, and a diagonal scan
 // also where its next step would pass a blocked side cell.
+//
+// The straight scans read eight cells at a time (ScanLine): along rows in the
+// grid's own bytes, along columns in a transposed copy, so that both read
+// consecutive bytes. The diagonal scans step cell by cell and start the two
+// straight scans from every cell they reach.
+//
+// For drawing, the jump points are the cells put on the open list, and the
+// scanned cells those the scans stepped onto (RulesResult::visited and
+// scanned).
 
+#include <bit>
+#include <cstring>
 #include <numbers>
 
 #include "search/rules_search.h"
@@ -77,41 +88,93 @@ void RulesSearch::RecordScanned(uint32_t index, RulesResult& result) {
     }
 }
 
-template <bool RECORD>
-uint32_t RulesSearch::JumpStraight(uint32_t from, int32_t step, int32_t side, uint32_t& steps,
-                                   RulesResult& result) {
-    // step: the index difference of one step; side: of one cell sideways.
-    const uint8_t* cells = Cells.Cells();
-    uint32_t at = from;
-    uint32_t count = 0;
-    for (;;) {
-        at += uint32_t(step);
-        if (cells[at] != 0) {
-            result.scannedSteps += count;
-            return 0;
+namespace {
+
+// Byte k of a loaded word is the cell k bytes on in memory.
+static_assert(std::endian::native == std::endian::little);
+
+uint64_t Load8(const uint8_t* bytes) {
+    uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// Steps along a line of cell bytes (a row of the grid, or a column of its
+// transposed copy) from index at in direction dir (+1 or -1), side being the
+// index difference to the neighbouring line. Returns the number of steps to
+// the first cell that is a jump point (the goal, goalSteps away when it lies
+// ahead on this line, or a cell with a forced neighbour), or 0 when a blocked
+// cell comes first; walked is the number of free cells stepped onto.
+//
+// Eight cells at a time: a word of the line, of the lines on both sides and
+// of the same shifted one cell back, whose bytes are 0 or 1, give a word whose
+// nonzero bytes are the cells that stop the scan.
+uint32_t ScanLine(const uint8_t* line, uint32_t at, int32_t dir, uint32_t side, uint32_t goalSteps,
+                  uint32_t& walked) {
+    for (uint32_t done = 0;; done += 8) {
+        // The eight cells done + 1 ... done + 8 steps away, nearest first in
+        // byte order going forward, last going back.
+        const uint8_t* first = dir > 0 ? line + at + done + 1 : line + at - done - 8;
+        const uint8_t* behind = first - dir;
+        const uint64_t here = Load8(first);
+        const uint64_t stop = here | (Load8(behind - side) & ~Load8(first - side)) |
+                              (Load8(behind + side) & ~Load8(first + side));
+        uint32_t steps = ~0u;
+        bool blocked = false;
+        if (stop != 0) {
+            const uint32_t byte = dir > 0 ? uint32_t(std::countr_zero(stop)) / 8
+                                          : 7 - uint32_t(std::countl_zero(stop)) / 8;
+            steps = done + (dir > 0 ? byte + 1 : 8 - byte);
+            blocked = ((here >> (8 * byte)) & 0xFF) != 0;
+        } else if (goalSteps > done + 8) {
+            continue;
         }
-        count++;
-        if constexpr (RECORD) {
-            RecordScanned(at, result);
+        if (goalSteps <= steps) {
+            walked = goalSteps;
+            return goalSteps;
         }
-        const uint32_t back = at - uint32_t(step);
-        if (at == GoalIndex || (cells[at - side] == 0 && cells[back - side] != 0) ||
-            (cells[at + side] == 0 && cells[back + side] != 0)) {
-            result.scannedSteps += count;
-            steps = count;
-            return at;
-        }
+        walked = blocked ? steps - 1 : steps;
+        return blocked ? 0 : steps;
     }
 }
 
+} // namespace
+
 template <bool RECORD>
-uint32_t RulesSearch::JumpDiagonal(uint32_t from, int32_t dx, int32_t dy, uint32_t& steps,
+uint32_t RulesSearch::JumpStraight(int32_t x, int32_t y, int32_t dx, int32_t dy,
+                                   RulesResult& result) {
+    uint32_t walked = 0;
+    uint32_t steps = 0;
+    if (dy == 0) {
+        const uint32_t goalSteps =
+            GoalY == y && (GoalX - x) * dx > 0 ? uint32_t(std::abs(GoalX - x)) : ~0u;
+        steps = ScanLine(RowBytes.data() + SCAN_PAD, Cells.Index(uint32_t(x), uint32_t(y)), dx,
+                         Cells.Stride(), goalSteps, walked);
+    } else {
+        const uint32_t goalSteps =
+            GoalX == x && (GoalY - y) * dy > 0 ? uint32_t(std::abs(GoalY - y)) : ~0u;
+        const uint32_t columnStride = Cells.Height() + 2;
+        steps = ScanLine(ColumnBytes.data() + SCAN_PAD,
+                         (uint32_t(x) + 1) * columnStride + uint32_t(y) + 1, dy, columnStride,
+                         goalSteps, walked);
+    }
+    result.scannedSteps += walked;
+    if constexpr (RECORD) {
+        for (uint32_t k = 1; k <= walked; k++) {
+            RecordScanned(Cells.Index(uint32_t(x + dx * int32_t(k)), uint32_t(y + dy * int32_t(k))),
+                          result);
+        }
+    }
+    return steps;
+}
+
+template <bool RECORD>
+uint32_t RulesSearch::JumpDiagonal(int32_t x, int32_t y, int32_t dx, int32_t dy,
                                    RulesResult& result) {
     const uint8_t* cells = Cells.Cells();
-    const int32_t stride = int32_t(Cells.Stride());
-    const int32_t vertical = dy * stride;
+    const int32_t vertical = dy * int32_t(Cells.Stride());
     const int32_t step = vertical + dx;
-    uint32_t at = from;
+    uint32_t at = Cells.Index(uint32_t(x), uint32_t(y));
     uint32_t count = 0;
     for (;;) {
         if (cells[at + uint32_t(dx)] != 0 || cells[at + uint32_t(vertical)] != 0 ||
@@ -120,16 +183,16 @@ uint32_t RulesSearch::JumpDiagonal(uint32_t from, int32_t dx, int32_t dy, uint32
             return 0;
         }
         at += uint32_t(step);
+        x += dx;
+        y += dy;
         count++;
         if constexpr (RECORD) {
             RecordScanned(at, result);
         }
-        uint32_t ignored = 0;
-        if (at == GoalIndex || JumpStraight<RECORD>(at, dx, stride, ignored, result) != 0 ||
-            JumpStraight<RECORD>(at, vertical, 1, ignored, result) != 0) {
+        if (at == GoalIndex || JumpStraight<RECORD>(x, y, dx, 0, result) != 0 ||
+            JumpStraight<RECORD>(x, y, 0, dy, result) != 0) {
             result.scannedSteps += count;
-            steps = count;
-            return at;
+            return count;
         }
     }
 }
@@ -199,21 +262,15 @@ void RulesSearch::JumpPoints(const RulesQuery& query, RulesResult& result) {
                 continue;
             }
             const Direction d = DIRECTIONS[k];
-            uint32_t steps = 0;
-            uint32_t found = 0;
-            double length = 0;
-            if (d.dx != 0 && d.dy != 0) {
-                found = JumpDiagonal<RECORD>(i, d.dx, d.dy, steps, result);
-                length = steps * std::numbers::sqrt2;
-            } else {
-                const int32_t step = d.dx != 0 ? d.dx : d.dy * int32_t(stride);
-                const int32_t side = d.dx != 0 ? int32_t(stride) : 1;
-                found = JumpStraight<RECORD>(i, step, side, steps, result);
-                length = steps;
-            }
-            if (found != 0) {
-                Reach<H, false, RECORD>(frame, open, found, x + d.dx * int32_t(steps),
-                                        y + d.dy * int32_t(steps), top.g + length, i);
+            const uint32_t steps = d.dx != 0 && d.dy != 0
+                                       ? JumpDiagonal<RECORD>(x, y, d.dx, d.dy, result)
+                                       : JumpStraight<RECORD>(x, y, d.dx, d.dy, result);
+            const double length = d.dx != 0 && d.dy != 0 ? steps * std::numbers::sqrt2 : steps;
+            if (steps != 0) {
+                const int32_t nx = x + d.dx * int32_t(steps);
+                const int32_t ny = y + d.dy * int32_t(steps);
+                Reach<H, false, RECORD>(frame, open, Cells.Index(uint32_t(nx), uint32_t(ny)), nx,
+                                        ny, top.g + length, i);
             }
         }
     }

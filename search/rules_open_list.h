@@ -48,7 +48,7 @@ class RulesOpenList {
     bool Empty() const { return Heap.empty(); }
     size_t Size() const { return Heap.size(); }
 
-    void Push(const OpenEntry& entry) {
+    [[gnu::always_inline]] void Push(const OpenEntry& entry) {
         size_t hole = Heap.size();
         Heap.push_back(entry);
         while (hole > 0) {
@@ -110,7 +110,8 @@ class MonotoneOpenList {
     bool Empty() const { return Count == 0; }
     size_t Size() const { return Count; }
 
-    void Push(OpenEntry entry) {
+    // Inlined into the searches' loops, as is the binary heap's.
+    [[gnu::always_inline]] void Push(OpenEntry entry) {
         // f is never negative, so its bits order as the numbers do.
         uint64_t key = Bits(entry.f);
         if (key < Last) {

@@ -11,6 +11,25 @@ void RulesSearch::SetGrid(const PassabilityGrid& grid) {
     Parents.assign(Cells.FramedSize(), 0);
     ScanStamps.clear();
     Generation = 0;
+    const uint32_t stride = Cells.Stride();
+    const uint32_t columnStride = Cells.Height() + 2;
+    RowBytes.assign(Cells.FramedSize() + 2 * SCAN_PAD, 1);
+    ColumnBytes.assign(Cells.FramedSize() + 2 * SCAN_PAD, 1);
+    for (uint32_t y = 0; y < columnStride; y++) {
+        for (uint32_t x = 0; x < stride; x++) {
+            const uint8_t cell = Cells.Cells()[y * stride + x];
+            RowBytes[SCAN_PAD + y * stride + x] = cell;
+            ColumnBytes[SCAN_PAD + x * columnStride + y] = cell;
+        }
+    }
+}
+
+void RulesSearch::SetBlocked(uint32_t x, uint32_t y, bool blocked) {
+    if (Cells.Contains(x, y)) {
+        Cells.SetBlocked(x, y, blocked);
+        RowBytes[SCAN_PAD + Cells.Index(x, y)] = blocked ? 1 : 0;
+        ColumnBytes[SCAN_PAD + (x + 1) * (Cells.Height() + 2) + y + 1] = blocked ? 1 : 0;
+    }
 }
 
 void RulesSearch::NextGeneration() {
@@ -142,32 +161,29 @@ void RulesSearch::BestFirst(const RulesQuery& query, double weight, OPEN& open,
         const bool down = cells[i + stride] == 0;
         const bool left = cells[i - 1] == 0;
         const bool right = cells[i + 1] == 0;
-        auto reach = [&](uint32_t index, int32_t nx, int32_t ny, double g) {
-            Reach<H, GREEDY, RECORD>(frame, open, index, nx, ny, g, i);
-        };
         if (up) {
-            reach(i - stride, x, y - 1, straight);
+            Reach<H, GREEDY, RECORD>(frame, open, i - stride, x, y - 1, straight, i);
         }
         if (down) {
-            reach(i + stride, x, y + 1, straight);
+            Reach<H, GREEDY, RECORD>(frame, open, i + stride, x, y + 1, straight, i);
         }
         if (left) {
-            reach(i - 1, x - 1, y, straight);
+            Reach<H, GREEDY, RECORD>(frame, open, i - 1, x - 1, y, straight, i);
         }
         if (right) {
-            reach(i + 1, x + 1, y, straight);
+            Reach<H, GREEDY, RECORD>(frame, open, i + 1, x + 1, y, straight, i);
         }
         if (up && left && cells[i - stride - 1] == 0) {
-            reach(i - stride - 1, x - 1, y - 1, diagonal);
+            Reach<H, GREEDY, RECORD>(frame, open, i - stride - 1, x - 1, y - 1, diagonal, i);
         }
         if (up && right && cells[i - stride + 1] == 0) {
-            reach(i - stride + 1, x + 1, y - 1, diagonal);
+            Reach<H, GREEDY, RECORD>(frame, open, i - stride + 1, x + 1, y - 1, diagonal, i);
         }
         if (down && left && cells[i + stride - 1] == 0) {
-            reach(i + stride - 1, x - 1, y + 1, diagonal);
+            Reach<H, GREEDY, RECORD>(frame, open, i + stride - 1, x - 1, y + 1, diagonal, i);
         }
         if (down && right && cells[i + stride + 1] == 0) {
-            reach(i + stride + 1, x + 1, y + 1, diagonal);
+            Reach<H, GREEDY, RECORD>(frame, open, i + stride + 1, x + 1, y + 1, diagonal, i);
         }
     }
     result.expanded = expanded;
@@ -276,11 +292,4 @@ bool ParseHeuristic(std::string_view name, SearchHeuristic& value) {
         }
     }
     return false;
-}
-
-double OctileDistance(GridCell a, GridCell b) {
-    const uint32_t dx = a.x > b.x ? a.x - b.x : b.x - a.x;
-    const uint32_t dy = a.y > b.y ? a.y - b.y : b.y - a.y;
-    return double(std::max(dx, dy) - std::min(dx, dy)) +
-           double(std::min(dx, dy)) * std::numbers::sqrt2;
 }

@@ -121,7 +121,7 @@ class RulesSearch {
     void SetGrid(const PassabilityGrid& grid);
     const PassabilityGrid& Grid() const { return Cells; }
     // Blocks or frees one cell between queries; outside the grid, nothing.
-    void SetBlocked(uint32_t x, uint32_t y, bool blocked) { Cells.SetBlocked(x, y, blocked); }
+    void SetBlocked(uint32_t x, uint32_t y, bool blocked);
 
     // Answers a query into result, whose vectors keep their capacity from
     // one query to the next.
@@ -141,12 +141,12 @@ class RulesSearch {
     void RunJumpPoints(const RulesQuery& query, RulesResult& result);
     template <SearchHeuristic H, bool RECORD>
     void JumpPoints(const RulesQuery& query, RulesResult& result);
+    // The scans from cell (x, y) in direction (dx, dy): the number of steps
+    // to the jump point they find, or 0 when they find none.
     template <bool RECORD>
-    uint32_t JumpStraight(uint32_t from, int32_t step, int32_t side, uint32_t& steps,
-                          RulesResult& result);
+    uint32_t JumpStraight(int32_t x, int32_t y, int32_t dx, int32_t dy, RulesResult& result);
     template <bool RECORD>
-    uint32_t JumpDiagonal(uint32_t from, int32_t dx, int32_t dy, uint32_t& steps,
-                          RulesResult& result);
+    uint32_t JumpDiagonal(int32_t x, int32_t y, int32_t dx, int32_t dy, RulesResult& result);
 
     // What a search loop works with, copied out of the object so that the
     // compiler can keep it in registers: nothing the loop writes through a
@@ -211,7 +211,14 @@ class RulesSearch {
     std::vector<double> Costs;        // g: the cost of the cheapest path found
     std::vector<uint32_t> Parents;    // index of the cell it was reached from; the start's own
     std::vector<uint32_t> ScanStamps; // by cell index: drawn scanned in this generation
-    uint32_t Generation = 0;          // even; the stamps of this query are it and it + 1
+    // The grid's bytes for the straight scans of jps, which read them eight
+    // at a time: as they are (rows), and transposed (columns: cell (x, y) at
+    // (x + 1) * (Height() + 2) + y + 1), each with SCAN_PAD bytes before and
+    // after, as the words next to a cell of the frame reach past the array.
+    static constexpr uint32_t SCAN_PAD = 16;
+    std::vector<uint8_t> RowBytes;
+    std::vector<uint8_t> ColumnBytes;
+    uint32_t Generation = 0; // even; the stamps of this query are it and it + 1
     uint32_t GoalIndex = 0;
     int32_t GoalX = 0;
     int32_t GoalY = 0;
@@ -228,7 +235,3 @@ std::string_view RulesStatusName(RulesStatus status);
 // False, value untouched, for a name that is none of the above.
 bool ParseAlgorithm(std::string_view name, SearchAlgorithm& value);
 bool ParseHeuristic(std::string_view name, SearchHeuristic& value);
-
-// The octile distance between two cells: the cost of the shortest path on a
-// grid with no blocked cell.
-double OctileDistance(GridCell a, GridCell b);

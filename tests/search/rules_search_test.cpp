@@ -177,6 +177,31 @@ TEST(RulesSearch, ReopeningImprovesAPath) {
     EXPECT_EQ(result.cost, 8);
 }
 
+TEST(RulesSearch, CellsChangedBetweenQueries) {
+    // A wall with one gap; closing the gap leaves the way round the wall's
+    // end, and opening it again the short way.
+    const std::vector<std::string> rows = {"S....#....", ".....#....", ".....#....",
+                                           "..........", ".....#...G", ".....#...."};
+    RulesSearch search(GridFromRows(rows));
+    const GridCell start = FindMark(rows, "S");
+    const GridCell goal = FindMark(rows, "G");
+    for (const Variant& v : {Variant{A::ASTAR, H::OCTILE, 1}, Variant{A::JPS, H::OCTILE, 1},
+                             Variant{A::DIJKSTRA, H::OCTILE, 1}}) {
+        SCOPED_TRACE(Describe(v));
+        EXPECT_EQ(search.Search(Query(start, goal, v)).cost, 5 + 4 * SQRT2);
+        search.SetBlocked(5, 3, true);
+        EXPECT_EQ(search.Search(Query(start, goal, v)).status, RulesStatus::NO_PATH);
+        search.SetBlocked(5, 5, false);
+        const RulesResult round = search.Search(Query(start, goal, v));
+        EXPECT_EQ(round.cost, 5 + 5 * SQRT2);
+        EXPECT_TRUE(CheckPath(search.Grid(), PathRules::BENCHMARK, start, goal, round.path).valid);
+        search.SetBlocked(5, 5, true);
+        search.SetBlocked(5, 3, false);
+        search.SetBlocked(20, 3, true); // outside: nothing
+        EXPECT_EQ(search.Search(Query(start, goal, v)).cost, 5 + 4 * SQRT2);
+    }
+}
+
 TEST(RulesSearch, RecordsWhatItVisited) {
     std::mt19937 random(11);
     const PassabilityGrid grid = RandomGrid(random, 40, 30, 0.3);
