@@ -133,7 +133,8 @@ bool WalkChunks(const unsigned char* data, size_t size, PngLayout& layout, std::
         }
         at += CHUNK_OVERHEAD + chunk.length;
         if (first && chunk.Is("CgBI")) {
-            // Apple's variant puts its own chunk first; the reader knows it.
+            // A variant of the format puts a chunk of its own first; the
+            // reader knows it.
         } else if (layout.width == 0) {
             if (!ReadHeader(data, chunk, layout, error)) {
                 return false;
