@@ -138,10 +138,12 @@ LRESULT WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         if (!fileName.empty()) {
             DragQueryFileA(drop, 0, fileName.data(), static_cast<UINT>(fileName.size() + 1));
         }
-        DragFinish(drop);
         if (!fileName.empty()) {
             OpenMapFile(fileName);
         }
+        // Finished once the file is loaded or refused: a copy the platform
+        // made for the drop goes then (the map's picture is held).
+        DragFinish(drop);
         return 0;
     }
     case WM_DESTROY:

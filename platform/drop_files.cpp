@@ -1,9 +1,11 @@
 // Handles of dropped files: each names the files of one drop until the
-// window procedure finishes it. Kept in a table, so a stale or made-up
+// window procedure finishes it, and removes them then when they were copies
+// made for the drop. Kept in a table, so a stale or made-up
 // handle reads as unknown instead of as memory.
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -13,8 +15,13 @@
 
 namespace {
 
-std::map<uintptr_t, std::vector<std::string>>& Drops() {
-    static std::map<uintptr_t, std::vector<std::string>> drops;
+struct Drop {
+    std::vector<std::string> files;
+    bool removeWhenFinished = false;
+};
+
+std::map<uintptr_t, Drop>& Drops() {
+    static std::map<uintptr_t, Drop> drops;
     return drops;
 }
 
@@ -22,9 +29,9 @@ uintptr_t NextDrop = 1;
 
 } // namespace
 
-HDROP MakeFileDrop(const char* fileName) {
+HDROP MakeFileDrop(const char* fileName, bool removeWhenFinished) {
     const uintptr_t id = NextDrop++;
-    Drops()[id] = {fileName != nullptr ? fileName : ""};
+    Drops()[id] = {{fileName != nullptr ? fileName : ""}, removeWhenFinished};
     return reinterpret_cast<HDROP>(id);
 }
 
@@ -33,7 +40,7 @@ UINT DragQueryFileA(HDROP drop, UINT index, LPSTR file, UINT size) {
     if (found == Drops().end()) {
         return 0;
     }
-    const std::vector<std::string>& files = found->second;
+    const std::vector<std::string>& files = found->second.files;
     if (index == 0xFFFFFFFFu) {
         return static_cast<UINT>(files.size());
     }
@@ -54,5 +61,14 @@ UINT DragQueryFileA(HDROP drop, UINT index, LPSTR file, UINT size) {
 }
 
 void DragFinish(HDROP drop) {
-    Drops().erase(reinterpret_cast<uintptr_t>(drop));
+    auto found = Drops().find(reinterpret_cast<uintptr_t>(drop));
+    if (found == Drops().end()) {
+        return;
+    }
+    if (found->second.removeWhenFinished) {
+        for (const std::string& file : found->second.files) {
+            std::remove(file.c_str());
+        }
+    }
+    Drops().erase(found);
 }

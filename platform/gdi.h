@@ -7,6 +7,8 @@
 // a handle of another kind than a call expects, is refused instead of used.
 // Like the rest of the program, the table is meant for one thread.
 
+#include <cstddef>
+
 #include "platform/win_types.h"
 
 // A colour 0x00BBGGRR; red is the lowest byte.
@@ -55,6 +57,11 @@ struct BITMAP {
 int GetObjectA(HGDIOBJ object, int size, LPVOID buffer);
 
 // ---- Bitmaps ----
+
+// Our own addition: the largest map file LoadImageA reads, the biggest bitmap
+// it accepts (2^23 pixels) uncompressed at 32 bits per pixel, with room for
+// its headers; 32 MiB and 4 KiB.
+constexpr size_t MAX_MAP_FILE_BYTES = (size_t{1} << 25) + 4096;
 
 constexpr UINT IMAGE_BITMAP = 0;
 constexpr UINT LR_LOADFROMFILE = 0x0010;

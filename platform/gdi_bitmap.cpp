@@ -19,9 +19,8 @@
 
 namespace {
 
-// The largest file worth reading: the biggest bitmap we accept, uncompressed
-// at 32 bits per pixel, with room for its headers.
-constexpr off_t MAX_FILE_BYTES = static_cast<off_t>(BMP_MAX_PIXELS * 4 + 4096);
+static_assert(MAX_MAP_FILE_BYTES == BMP_MAX_PIXELS * 4 + 4096);
+constexpr off_t MAX_FILE_BYTES = static_cast<off_t>(MAX_MAP_FILE_BYTES);
 
 thread_local std::string LastLoadError;
 

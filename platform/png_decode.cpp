@@ -38,8 +38,20 @@ bool IsLetter(unsigned char c) {
 struct Chunk {
     size_t start; // offset of its length field
     uint32_t length;
-    std::string type;
+    char type[5];
+
+    bool Is(const char* name) const { return std::memcmp(type, name, 4) == 0; }
+    const unsigned char* Data(const unsigned char* file) const { return file + start + 8; }
 };
+
+// The chunk at offset at, which must hold at least the 12 bytes around a
+// chunk's data.
+Chunk ChunkAt(const unsigned char* data, size_t at) {
+    Chunk chunk{at, ReadU32(data + at), {}};
+    std::memcpy(chunk.type, data + at + 4, 4);
+    chunk.type[4] = '\0';
+    return chunk;
+}
 
 // What the walk over the chunks learnt.
 struct PngLayout {
@@ -49,7 +61,7 @@ struct PngLayout {
     uint32_t channels = 0;
     uint32_t colour = 0;
     bool interlaced = false;
-    std::vector<Chunk> chunks; // up to and with IEND
+    size_t end = 0; // just past IEND
     uint64_t idataBytes = 0;
 };
 
@@ -61,14 +73,14 @@ bool Refuse(std::string& error, const std::string& reason) {
 // The IHDR fields, refused as the reader would refuse them, with our reasons.
 bool ReadHeader(const unsigned char* data, const Chunk& chunk, PngLayout& layout,
                 std::string& error) {
-    if (chunk.type != "IHDR") {
+    if (!chunk.Is("IHDR")) {
         return Refuse(error, "PNG does not start with its IHDR chunk");
     }
     if (chunk.length != 13) {
         return Refuse(error,
                       "PNG header chunk of " + std::to_string(chunk.length) + " bytes, not 13");
     }
-    const unsigned char* field = data + chunk.start + 8;
+    const unsigned char* field = chunk.Data(data);
     layout.width = ReadU32(field);
     layout.height = ReadU32(field + 4);
     layout.depth = field[8];
@@ -100,44 +112,44 @@ bool ReadHeader(const unsigned char* data, const Chunk& chunk, PngLayout& layout
     return true;
 }
 
-// Walks every chunk up to IEND, each inside the file, and the header.
+// Walks every chunk up to IEND, each inside the file, and the header. Only
+// what the walk learns is kept, not the chunks: a file may hold millions.
 bool WalkChunks(const unsigned char* data, size_t size, PngLayout& layout, std::string& error) {
     bool palette = false;
     bool havePalette = false;
-    bool ended = false;
-    for (size_t at = SIGNATURE_BYTES; !ended;) {
+    bool first = true;
+    for (size_t at = SIGNATURE_BYTES; layout.end == 0; first = false) {
         if (size - at < CHUNK_OVERHEAD) {
             return Refuse(error, "PNG cut short: no IEND chunk");
         }
-        Chunk chunk{at, ReadU32(data + at),
-                    std::string(reinterpret_cast<const char*>(data) + at + 4, 4)};
-        if (!std::all_of(chunk.type.begin(), chunk.type.end(),
+        const Chunk chunk = ChunkAt(data, at);
+        if (!std::all_of(chunk.type, chunk.type + 4,
                          [](char c) { return IsLetter(static_cast<unsigned char>(c)); })) {
             return Refuse(error, "PNG chunk type '" + EscapeControlBytes(chunk.type) +
                                      "' is not four letters");
         }
         if (chunk.length > size - at - CHUNK_OVERHEAD) {
-            return Refuse(error, "PNG cut short in its " + chunk.type + " chunk");
+            return Refuse(error, std::string("PNG cut short in its ") + chunk.type + " chunk");
         }
-        if (layout.chunks.empty() && chunk.type == "CgBI") {
-            // Apple's variant puts its own chunk first; the reader knows it.
+        at += CHUNK_OVERHEAD + chunk.length;
+        if (first && chunk.Is("CgBI")) {
+            // A variant of the format puts a chunk of its own first; the
+            // reader knows it.
         } else if (layout.width == 0) {
             if (!ReadHeader(data, chunk, layout, error)) {
                 return false;
             }
             palette = layout.colour == 3;
-        } else if (chunk.type == "PLTE") {
+        } else if (chunk.Is("PLTE")) {
             havePalette = true;
-        } else if (chunk.type == "IDAT") {
+        } else if (chunk.Is("IDAT")) {
             if (palette && !havePalette) {
                 return Refuse(error, "palette PNG without its PLTE chunk");
             }
             layout.idataBytes += chunk.length;
-        } else if (chunk.type == "IEND") {
-            ended = true;
+        } else if (chunk.Is("IEND")) {
+            layout.end = at;
         }
-        layout.chunks.push_back(chunk);
-        at += CHUNK_OVERHEAD + chunk.length;
     }
     if (layout.idataBytes == 0) {
         return Refuse(error, "PNG without image data");
@@ -169,16 +181,17 @@ uint64_t RawBytes(const PngLayout& layout) {
 }
 
 // The file again with its image data in one IDAT chunk where the first one
-// was (empty chunks and all), and nothing after IEND. The reader skips CRCs,
-// so the joined chunk's is left 0.
+// was (empty ones included), and nothing after IEND. The reader skips CRCs,
+// so the joined chunk's is left 0. The chunks were checked by WalkChunks.
 std::vector<unsigned char> JoinImageData(const unsigned char* data, const PngLayout& layout) {
     std::vector<unsigned char> out(data, data + SIGNATURE_BYTES);
-    out.reserve(SIGNATURE_BYTES + layout.idataBytes + layout.chunks.size() * CHUNK_OVERHEAD);
+    out.reserve(layout.end);
     bool joined = false;
-    for (const Chunk& chunk : layout.chunks) {
-        const unsigned char* begin = data + chunk.start;
-        if (chunk.type != "IDAT") {
-            out.insert(out.end(), begin, begin + CHUNK_OVERHEAD + chunk.length);
+    for (size_t at = SIGNATURE_BYTES; at < layout.end;) {
+        const Chunk chunk = ChunkAt(data, at);
+        at += CHUNK_OVERHEAD + chunk.length;
+        if (!chunk.Is("IDAT")) {
+            out.insert(out.end(), data + chunk.start, data + at);
             continue;
         }
         if (joined) {
@@ -187,10 +200,11 @@ std::vector<unsigned char> JoinImageData(const unsigned char* data, const PngLay
         joined = true;
         PutU32(out, static_cast<uint32_t>(layout.idataBytes));
         out.insert(out.end(), {'I', 'D', 'A', 'T'});
-        for (const Chunk& part : layout.chunks) {
-            if (part.type == "IDAT") {
-                const unsigned char* bytes = data + part.start + 8;
-                out.insert(out.end(), bytes, bytes + part.length);
+        for (size_t next = chunk.start; next < layout.end;) {
+            const Chunk part = ChunkAt(data, next);
+            next += CHUNK_OVERHEAD + part.length;
+            if (part.Is("IDAT")) {
+                out.insert(out.end(), part.Data(data), part.Data(data) + part.length);
             }
         }
         PutU32(out, 0);
@@ -217,15 +231,16 @@ bool DecodePng(const void* data, size_t size, DecodedBmp& result, std::string& e
     if (!LooksLikePng(data, size)) {
         return Refuse(error, "not a PNG file");
     }
+    // The reader takes int sizes.
+    if (size > INT_MAX) {
+        return Refuse(error, "PNG file too large");
+    }
     PngLayout layout;
     if (!WalkChunks(static_cast<const unsigned char*>(data), size, layout, error)) {
         return false;
     }
     const std::vector<unsigned char> joined =
         JoinImageData(static_cast<const unsigned char*>(data), layout);
-    if (joined.size() > INT_MAX) {
-        return Refuse(error, "PNG file too large");
-    }
     const uint64_t raw = RawBytes(layout);
     // The reader's first guess at the inflated size, which it doubles while
     // the data needs more: a picture's data fits in the first doubling past

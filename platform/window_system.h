@@ -168,8 +168,10 @@ UINT DragQueryFileA(HDROP drop, UINT index, LPSTR file, UINT size);
 void DragFinish(HDROP drop);
 // Our own addition: a drop of one file, as the backend makes when a file is
 // dropped on a window (the desktop's drop, the page's drop and file picker),
-// and for scripted input. The handle lives until DragFinish.
-HDROP MakeFileDrop(const char* fileName);
+// and for scripted input. The handle lives until DragFinish. A copy the
+// backend wrote for the drop (the page's, of a file from the browser) is
+// removed by DragFinish, so a finished drop leaves nothing behind.
+HDROP MakeFileDrop(const char* fileName, bool removeWhenFinished = false);
 
 // Presentation mode of a window. A window starts windowed: its back buffer is
 // shown at its own size in the client area. Full screen, the window covers the

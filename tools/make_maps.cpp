@@ -15,11 +15,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <exception>
 #include <string>
 #include <vector>
 
 #include "tools/bmp_rle8.h"
+#include "tools/file_writer.h"
 
 namespace {
 
@@ -645,10 +646,10 @@ int main(int argc, char** argv) {
         const std::vector<uint8_t> bytes =
             EncodeRle8Bmp(maps[i].pixels.data(), MAP_WIDTH, MAP_HEIGHT,
                           std::vector<PaletteColour>(PALETTE.begin(), PALETTE.end()));
-        std::ofstream file(path, std::ios::binary);
-        file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        if (!file) {
-            std::fprintf(stderr, "brassel-make-maps: cannot write %s\n", path.c_str());
+        try {
+            WriteOutputFile(path, std::string(bytes.begin(), bytes.end()));
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "brassel-make-maps: %s\n", error.what());
             return 1;
         }
         const double share = ReachedShare(maps[i]);

@@ -13,6 +13,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include "platform/gdi.h"
 #include "platform/internal/message_queues.h"
 #include "platform/web/web_window.h"
 
@@ -40,9 +41,12 @@ EM_ASYNC_JS(void, WaitForAnimationFrame, (), {
 // Module.droppedFiles until the program takes them here: each is written into
 // the page's file system as /dropped/NAME (a name without slashes or control
 // characters), its path copied into buffer, and the path's length returned;
-// 0 when none is waiting or it does not fit.
+// 0 when none is waiting or it does not fit. The page refuses a file above
+// the map size cap before reading it; one that got here all the same is
+// refused before it is copied. The copy is removed once the drop is finished
+// (DragFinish), loaded or refused.
 // clang-format off
-EM_JS(int, TakeDroppedFile, (char* buffer, int size), {
+EM_JS(int, TakeDroppedFile, (char* buffer, int size, double maxBytes), {
     var waiting = Module['droppedFiles'];
     if (!waiting || waiting.length === 0) {
         return 0;
@@ -52,7 +56,11 @@ EM_JS(int, TakeDroppedFile, (char* buffer, int size), {
     var name = '';
     for (var i = 0; i < given.length; i++) {
         var code = given.charCodeAt(i);
-        name += code < 32 || code === 127 || given[i] === '/' ? '_' : given[i];
+        name += code < 32 || (code >= 127 && code <= 159) || given[i] === '/' ? '_' : given[i];
+    }
+    if (file.bytes.length > maxBytes) {
+        err('brassel: cannot open map ' + name + ': larger than 32 MiB; the current map stays');
+        return 0;
     }
     if (name === '' || name === '.' || name === '..') {
         name = 'map';
@@ -80,9 +88,10 @@ EM_JS(int, TakeDroppedFile, (char* buffer, int size), {
 void TakeDroppedFiles() {
     HWND window = CanvasWindow();
     char path[1024];
-    while (window != nullptr && TakeDroppedFile(path, sizeof path) > 0) {
-        InputQueue().push_back(
-            MakeMessage(window, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeFileDrop(path)), 0));
+    while (window != nullptr &&
+           TakeDroppedFile(path, sizeof path, double(MAX_MAP_FILE_BYTES)) > 0) {
+        InputQueue().push_back(MakeMessage(window, WM_DROPFILES,
+                                           reinterpret_cast<WPARAM>(MakeFileDrop(path, true)), 0));
     }
 }
 

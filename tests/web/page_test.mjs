@@ -209,6 +209,30 @@ try {
   console.log(`${refused ? 'ok  ' : 'FAIL'} the broken file: the page says "${said}"`);
   if (!refused) failures++;
 
+  // A file above the map size cap is refused before it is read or handed
+  // over, and the copies of the files dropped so far are gone once each was
+  // loaded or refused: the page keeps nothing of them.
+  const queuedOversized = await page.evaluate(() => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([new Uint8Array(40 << 20)], 'huge.map'));
+    for (const type of ['dragenter', 'dragover', 'drop']) {
+      document.getElementById('canvas').dispatchEvent(
+        new DragEvent(type, { bubbles: true, cancelable: true, dataTransfer: transfer }));
+    }
+    return Module.droppedFiles.length;
+  });
+  await settle();
+  const saidOversized = await notice();
+  const oversizedRefused = queuedOversized === 0 &&
+    saidOversized === 'cannot open map huge.map: larger than 32 MiB; the current map stays';
+  console.log(`${oversizedRefused ? 'ok  ' : 'FAIL'} a 40 MiB file is refused unread: ` +
+              `${queuedOversized} queued, the page says "${saidOversized}"`);
+  if (!oversizedRefused) failures++;
+  const keptFiles = await page.evaluate(() =>
+    FS.analyzePath('/dropped').exists ? FS.readdir('/dropped').filter(f => f !== '.' && f !== '..') : []);
+  console.log(`${keptFiles.length === 0 ? 'ok  ' : 'FAIL'} no dropped file is kept: [${keptFiles.join(', ')}]`);
+  if (keptFiles.length !== 0) failures++;
+
   await page.keyboard.press('Escape');
   await page.waitForFunction(() => window.brassel.ended, { timeout: 10000 }).catch(() => {});
   const status = await page.evaluate(() => document.getElementById('status').textContent);
