@@ -9,7 +9,7 @@ BRASSEL_PACKAGES=(
     clang libclang-rt-14-dev
     xvfb xdotool imagemagick x11-utils libx11-dev
     dpkg-dev file help2man desktop-file-utils appstream lintian
-    libgif-dev
+    libgif-dev libjs-chart.js
 )
 
 # What the page needs to build (scripts/web), and the browser test besides.

@@ -10,6 +10,7 @@
 #include "platform/gdi.h"
 #include "render/workbench_search.h"
 #include "search/grid_search.h"
+#include "tools/bench_results.h"
 #include "tools/cli_commands.h"
 #include "tools/cli_input_file.h"
 #include "tools/cli_session.h"
@@ -128,7 +129,7 @@ const char* const BENCH_HELP =
     "Prints one JSON object per problem: index (from 0), line, bucket, start, goal, status\n"
     "(found, no_path, pool_exhausted, blocked, or skipped for coordinates outside the\n"
     "grid searched, counted in one line on standard error), length, cost, optimal, cut,\n"
-    "expanded, time_s; then a summary object:\n"
+    "expanded, time_s, map (as the scenario line names it), weight; then a summary object:\n"
     "searches per second, median and 99th-percentile (nearest rank) time, nodes expanded\n"
     "per second, nanoseconds per expanded node, and the mean of length / optimal.\n"
     "\n"
@@ -205,8 +206,8 @@ int RunBench(const std::vector<std::string>& args) {
             totals.skipped++;
             std::printf(
                 "\"status\":\"skipped\",\"length\":null,\"cost\":null,\"optimal\":%s,\"cut\":false,"
-                "\"expanded\":null,\"time_s\":null}\n",
-                Number(s.optimal).c_str());
+                "\"expanded\":null,\"time_s\":null,\"map\":%s,\"weight\":%u}\n",
+                Number(s.optimal).c_str(), JsonString(s.map).c_str(), searchOptions.weight);
             continue;
         }
         const SearchResult& result =
@@ -245,9 +246,10 @@ int RunBench(const std::vector<std::string>& args) {
         const std::string cost =
             result.status == SearchOutcome::FOUND ? std::to_string(result.cost) : "null";
         std::printf("\"status\":\"%s\",\"length\":%s,\"cost\":%s,\"optimal\":%s,\"cut\":%s,"
-                    "\"expanded\":%zu,\"time_s\":%.9f}\n",
+                    "\"expanded\":%zu,\"time_s\":%.9f,\"map\":%s,\"weight\":%u}\n",
                     OutcomeWord(result.status), length.c_str(), cost.c_str(),
-                    Number(s.optimal).c_str(), cut ? "true" : "false", expanded, seconds);
+                    Number(s.optimal).c_str(), cut ? "true" : "false", expanded, seconds,
+                    JsonString(s.map).c_str(), searchOptions.weight);
     }
     PrintSummary(totals);
     std::string said = cutNotice;

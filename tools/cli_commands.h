@@ -12,6 +12,7 @@ extern const char* const BENCH_HELP;
 extern const char* const TRACE_HELP;
 extern const char* const ANIMATE_HELP;
 extern const char* const COMPARE_HELP;
+extern const char* const REPORT_HELP;
 
 int RunSearch(const std::vector<std::string>& args);
 int RunGrid(const std::vector<std::string>& args);
@@ -20,3 +21,4 @@ int RunBench(const std::vector<std::string>& args);
 int RunTrace(const std::vector<std::string>& args);
 int RunAnimate(const std::vector<std::string>& args);
 int RunCompare(const std::vector<std::string>& args);
+int RunReport(const std::vector<std::string>& args);

@@ -33,6 +33,8 @@ const Command COMMANDS[] = {
      RunAnimate},
     {"compare", "run one search under several weights and switches, side by side", &COMPARE_HELP,
      RunCompare},
+    {"report", "turn bench output into one HTML page of charts and tables", &REPORT_HELP,
+     RunReport},
 };
 
 void PrintUsage(FILE* out) {
