@@ -35,6 +35,28 @@ SYNOPSIS
         echo '.fi'
     done
     cat <<SECTIONS
+[EXAMPLES]
+Search a shipped map from cell (2, 2) to cell (70, 50) with the heuristic
+weighted once and the path thinned:
+.PP
+.nf
+brassel-cli search --map images/hittest1.bmp --start 2,2 --goal 70,50 --weight 1 --filter
+.fi
+.PP
+Run every problem of a grid benchmark scenario file on its whole map, letting
+the node pool grow, and turn the result into a page of charts:
+.PP
+.nf
+brassel-cli bench --map arena2.map --scen arena2.map.scen --pool grow > arena2.jsonl
+brassel-cli report arena2.jsonl --out report.html
+.fi
+.PP
+The workbench's frame after a right-click at (400, 300), a move to (600, 450)
+and F5:
+.PP
+.nf
+brassel-cli snap --out frame.png --mouse 400,300 --rclick --mouse 600,450 --key F5
+.fi
 [EXIT STATUS]
 0 on success, 1 for a failure, 2 for bad usage or input; the error is one line
 on standard error.

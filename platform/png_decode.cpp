@@ -233,7 +233,7 @@ bool DecodePng(const void* data, size_t size, DecodedBmp& result, std::string& e
     }
     // The reader takes int sizes.
     if (size > INT_MAX) {
-        return Refuse(error, "PNG file too large");
+        return Refuse(error, "PNG file too large: at most " + std::to_string(INT_MAX) + " bytes");
     }
     PngLayout layout;
     if (!WalkChunks(static_cast<const unsigned char*>(data), size, layout, error)) {

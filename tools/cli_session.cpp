@@ -49,7 +49,18 @@ MapFileFacts InspectMapFileOrThrow(const std::string& path) {
     // The program's own maps are looked up where they are installed, so
     // "images/hittest1.bmp" works from any folder; any other name is opened
     // as given.
-    CheckInputFile(DataFilePath(path.c_str()), "map");
+    try {
+        CheckInputFile(DataFilePath(path.c_str()), "map");
+    } catch (const UsageError& error) {
+        // "hittest2.bmp" for "images/hittest2.bmp": say where the shipped one is.
+        const std::string shipped = "images/" + path;
+        std::error_code ignored;
+        if (path.find('/') == std::string::npos &&
+            std::filesystem::is_regular_file(DataFilePath(shipped.c_str()), ignored)) {
+            throw UsageError(std::string(error.what()) + "; the shipped map is " + shipped);
+        }
+        throw;
+    }
     MapFileFacts facts;
     std::string reason;
     if (!InspectMapFile(path, facts, reason)) {

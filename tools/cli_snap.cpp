@@ -58,7 +58,7 @@ const char* const SNAP_HELP =
     "Events, in order:\n"
     "  --mouse X,Y    move the mouse to client pixel (X, Y), 0..799, 0..599\n"
     "  --rclick       press the right button at the last mouse position\n"
-    "  --key NAME     press a key: F1..F9, Up, Down, Left, Right, Home, End, Esc\n";
+    "  --key NAME     press a key: F1..F7, Up, Down, Left, Right, Home, End, Esc\n";
 
 int RunSnap(const std::vector<std::string>& args) {
     Options options(args, {{"--out", true},

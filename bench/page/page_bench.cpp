@@ -91,8 +91,9 @@ int main() {
         const double seconds = double(SearchEndCount - SearchStartCount) / double(CounterFrequency);
         total += seconds;
         searched++;
-        std::printf("problem %u: %.3f ms, %zu expanded\n", s.line, seconds * 1e3,
-                    Search.ClosedList.size());
+        // Numbered from 1, of the whole file, with its line in the file.
+        std::printf("problem %zu of %zu (line %u): %.3f ms, %zu expanded\n", i + 1,
+                    problems.size(), s.line, seconds * 1e3, Search.ClosedList.size());
         if (searched % PROBLEMS_PER_YIELD == 0) {
             emscripten_sleep(0);
         }

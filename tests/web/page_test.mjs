@@ -100,10 +100,16 @@ try {
     return btoa(text);
   }), 'base64');
 
+  // The canvas sits below the page's heading: events go to canvas pixels.
+  const origin = await page.evaluate(() => {
+    const box = document.getElementById('canvas').getBoundingClientRect();
+    return { x: box.left, y: box.top };
+  });
   const steps = [
-    ['move the mouse', () => page.mouse.move(200, 150), ['--mouse', '200,150']],
-    ['right-click', () => page.mouse.click(200, 150, { button: 'right' }), ['--rclick']],
-    ['move to a goal', () => page.mouse.move(610, 440), ['--mouse', '610,440']],
+    ['move the mouse', () => page.mouse.move(origin.x + 200, origin.y + 150), ['--mouse', '200,150']],
+    ['right-click', () => page.mouse.click(origin.x + 200, origin.y + 150, { button: 'right' }),
+     ['--rclick']],
+    ['move to a goal', () => page.mouse.move(origin.x + 610, origin.y + 440), ['--mouse', '610,440']],
     ...['F5', 'F3', 'F4', 'F6', 'F7'].map(key => [key, () => page.keyboard.press(key), ['--key', key]]),
     ...[['ArrowUp', 'Up'], ['ArrowDown', 'Down'], ['ArrowRight', 'Right'], ['ArrowLeft', 'Left'],
         ['Home', 'Home'], ['End', 'End']]
@@ -205,7 +211,7 @@ try {
     if (differing !== 0) failures++;
   }
   const said = await notice();
-  const refused = /^cannot open map \/dropped\/broken\.map: .*the current map stays$/.test(said);
+  const refused = /^cannot open map broken\.map: .*the current map stays$/.test(said);
   console.log(`${refused ? 'ok  ' : 'FAIL'} the broken file: the page says "${said}"`);
   if (!refused) failures++;
 
