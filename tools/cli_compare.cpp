@@ -10,9 +10,11 @@
 #include <unistd.h>
 
 #include "globals/settings.h"
+#include "render/algorithm_view.h"
 #include "render/workbench_search.h"
 #include "search/grid_search.h"
 #include "tools/cli_commands.h"
+#include "tools/cli_rules.h"
 #include "tools/cli_session.h"
 #include "tools/frame_capture.h"
 #include "tools/output_file.h"
@@ -103,21 +105,27 @@ void ClearPath(GridSearch& search) {
     }
 }
 
-void PrintJson(const Row& row, uint32_t repeats) {
+// With --algos every row names its algorithm and rules: in a first column
+// of the table, in two more fields of the JSON.
+void PrintJson(const Row& row, uint32_t repeats, bool named) {
     const bool found = row.outcome == SearchOutcome::FOUND;
     std::printf("{\"weight\":%u,\"switches\":\"%s\",\"status\":\"%s\",\"expanded\":%zu,"
-                "\"open\":%zu,\"path_points\":%s%s,\"median_time_s\":%.9f,\"repeats\":%u}\n",
+                "\"open\":%zu,\"path_points\":%s%s,\"median_time_s\":%.9f,\"repeats\":%u%s}\n",
                 row.weight, row.switches->name, OutcomeWord(row.outcome), row.expanded, row.open,
                 found ? std::to_string(row.path.points).c_str() : "null",
-                PathMeasureJson(row.result).c_str(), row.medianSeconds, repeats);
+                PathMeasureJson(row.result).c_str(), row.medianSeconds, repeats,
+                named ? ",\"algorithm\":\"designed\",\"rules\":\"designed\"" : "");
 }
 
-void PrintTableHeader() {
+void PrintTableHeader(bool named) {
+    if (named) {
+        std::printf("%-9s ", "algorithm");
+    }
     std::printf("%6s  %-8s %-15s %9s %7s %7s %7s %9s %11s\n", "weight", "switches", "status",
                 "expanded", "open", "points", "cost", "length", "median ms");
 }
 
-void PrintTableRow(const Row& row) {
+void PrintTableRow(const Row& row, bool named) {
     const bool found = row.outcome == SearchOutcome::FOUND;
     char points[16] = "-", cost[24] = "-", length[24] = "-";
     if (found) {
@@ -125,9 +133,86 @@ void PrintTableRow(const Row& row) {
         std::snprintf(cost, sizeof cost, "%llu", static_cast<unsigned long long>(row.path.cost));
         std::snprintf(length, sizeof length, "%.2f", row.path.length);
     }
+    if (named) {
+        std::printf("%-9s ", "designed");
+    }
     std::printf("%6u  %-8s %-15s %9zu %7zu %7s %7s %9s %11.4f\n", row.weight, row.switches->name,
                 OutcomeWord(row.outcome), row.expanded, row.open, points, cost, length,
                 row.medianSeconds * 1000.0);
+}
+
+// A row of an algorithm under the benchmark rules: weight only for wastar,
+// no switches and no open list size; generated beside expanded; path_points
+// the path's cells; cost and length the same number.
+struct RulesRow {
+    AlgorithmChoice choice;
+    const RulesResult* result;
+    double medianSeconds;
+};
+
+void PrintRulesJson(const RulesRow& row, uint32_t repeats) {
+    const RulesResult& result = *row.result;
+    const bool wastar = row.choice.algorithm == SearchAlgorithm::WASTAR;
+    std::printf("{\"weight\":%s,\"switches\":null,\"status\":\"%s\",\"expanded\":%llu,"
+                "\"open\":null,\"path_points\":%s%s,\"median_time_s\":%.9f,\"repeats\":%u,"
+                "\"generated\":%llu%s}\n",
+                wastar ? std::to_string(uint32_t(row.choice.weight)).c_str() : "null",
+                RulesStatusWord(result.status), static_cast<unsigned long long>(result.expanded),
+                result.status == RulesStatus::FOUND ? std::to_string(result.path.size()).c_str()
+                                                    : "null",
+                RulesMeasureJson(result).c_str(), row.medianSeconds, repeats,
+                static_cast<unsigned long long>(result.generated),
+                AlgorithmFieldsJson(row.choice, result).c_str());
+}
+
+void PrintRulesTableRow(const RulesRow& row) {
+    const RulesResult& result = *row.result;
+    char weight[16] = "-", points[16] = "-", cost[24] = "-";
+    if (row.choice.algorithm == SearchAlgorithm::WASTAR) {
+        std::snprintf(weight, sizeof weight, "%u", uint32_t(row.choice.weight));
+    }
+    if (result.status == RulesStatus::FOUND) {
+        std::snprintf(points, sizeof points, "%zu", result.path.size());
+        std::snprintf(cost, sizeof cost, "%.2f", result.cost);
+    }
+    std::printf("%-9s %6s  %-8s %-15s %9llu %7s %7s %7s %9s %11.4f\n", row.choice.Name().c_str(),
+                weight, "-", RulesStatusWord(result.status),
+                static_cast<unsigned long long>(result.expanded), "-", points, cost, cost,
+                row.medianSeconds * 1000.0);
+}
+
+// The algorithms of --algos, each once; wastar stands for one entry per
+// weight of the list that is at least 1. Without --algos, designed alone.
+std::vector<AlgorithmChoice> Algorithms(const Options& options,
+                                        const std::vector<uint32_t>& weights) {
+    if (!options.Has("--algos")) {
+        return {AlgorithmChoice{}};
+    }
+    std::vector<AlgorithmChoice> algorithms;
+    for (const std::string& item : SplitList(options.Value("--algos"), "--algos")) {
+        const AlgorithmChoice choice = ParseAlgorithmName(item, "--algos");
+        for (const AlgorithmChoice& other : algorithms) {
+            if (other.Name() == choice.Name()) {
+                throw UsageError("--algos names " + item + " twice");
+            }
+        }
+        if (choice.designed || choice.algorithm != SearchAlgorithm::WASTAR) {
+            algorithms.push_back(choice);
+            continue;
+        }
+        for (uint32_t weight : weights) {
+            if (weight >= 1) {
+                AlgorithmChoice weighted = choice;
+                weighted.weight = weight;
+                algorithms.push_back(weighted);
+            }
+        }
+        if (algorithms.empty() || algorithms.back().Name() != "wastar") {
+            throw UsageError("--algos wastar takes its weights from --weight or --weights, and "
+                             "needs one of at least 1");
+        }
+    }
+    return algorithms;
 }
 
 // The contact sheet: one tile per setting, weights across and switch
@@ -172,6 +257,52 @@ class ContactSheet {
     uint32_t height_;
     std::vector<uint32_t> pixels_;
 };
+
+// The designed search's rows: every switch setting with every weight, each
+// from no earlier path, as separate runs of brassel-cli search would.
+void CompareDesigned(GridSearch& search, const std::vector<const SwitchSetting*>& switches,
+                     const std::vector<uint32_t>& weights, uint32_t repeats,
+                     std::pair<uint32_t, uint32_t> start, std::pair<uint32_t, uint32_t> goal,
+                     bool table, bool named, FrameCapture* capture, ContactSheet* sheet,
+                     uint32_t& index) {
+    for (const SwitchSetting* setting : switches) {
+        for (uint32_t weight : weights) {
+            HeuristicWeight = weight;
+            UseStraightLineCheck = setting->straight;
+            UseAdvancedFiltering = setting->filter;
+            std::vector<double> seconds;
+            for (uint32_t r = 0; r < repeats; r++) {
+                ClearPath(search);
+                const SearchResult& result = search.FindPath(
+                    SettingsQuery(start.first, start.second, goal.first, goal.second));
+                seconds.push_back(double(result.endCount - result.startCount) /
+                                  double(CounterFrequency));
+            }
+            const bool refused = search.Outcome == SearchOutcome::REFUSED;
+            const Row row{weight,
+                          setting,
+                          search.Outcome,
+                          refused ? 0 : search.ClosedList.size(),
+                          refused ? 0 : search.OpenList.size(),
+                          MeasurePathPoints(search.PathPoints),
+                          Median(seconds),
+                          search.Result};
+            if (table) {
+                PrintTableRow(row, named);
+            } else {
+                PrintJson(row, repeats, named);
+            }
+            if (sheet) {
+                const std::string label =
+                    "weight " + std::to_string(weight) + ", " +
+                    (setting == &SWITCH_SETTINGS[0] ? "F6 and F7 off" : setting->name);
+                const std::vector<uint32_t> frame = capture->Frame();
+                sheet->Place(index, capture->TextLine(label), frame);
+            }
+            index++;
+        }
+    }
+}
 
 } // namespace
 
@@ -218,21 +349,33 @@ int RunCompare(const std::vector<std::string>& args) {
                            {"--goal", true},
                            {"--repeats", true},
                            {"--out", true},
-                           {"--pool", true}});
+                           {"--pool", true},
+                           {"--algos", true}});
     const std::string& map = options.Value("--map");
     const uint32_t cellSize = CellSizeOption(options);
     const uint32_t pool = PoolOption(options);
     const std::vector<uint32_t> weights = Weights(options);
     const std::vector<const SwitchSetting*> switches = Switches(options);
+    const std::vector<AlgorithmChoice> algorithms = Algorithms(options, weights);
+    const bool named = options.Has("--algos");
+    // Tiles: the designed search's, weights by switch settings, and one per
+    // other entry.
+    size_t tiles = 0;
+    bool designed = false;
+    for (const AlgorithmChoice& choice : algorithms) {
+        designed = designed || choice.designed;
+        tiles += choice.designed ? weights.size() * switches.size() : 1;
+    }
     const uint32_t repeats = options.Has("--repeats")
                                  ? ParseNumber(options.Value("--repeats"), "--repeats", 1, 1000)
                                  : 5;
 
     if (options.Has("--out")) {
-        if (weights.size() * switches.size() > MAX_SHEET_TILES) {
+        if (tiles > MAX_SHEET_TILES) {
             throw UsageError("--out: " + std::to_string(weights.size()) + " weights by " +
-                             std::to_string(switches.size()) +
-                             " switch settings are more than the contact sheet's " +
+                             std::to_string(switches.size()) + " switch settings" +
+                             (named ? " and the other algorithms" : "") +
+                             " are more than the contact sheet's " +
                              std::to_string(MAX_SHEET_TILES) + " tiles");
         }
         CheckOutputFile(options.Value("--out"), "--out");
@@ -247,51 +390,61 @@ int RunCompare(const std::vector<std::string>& args) {
     std::unique_ptr<ContactSheet> sheet;
     if (options.Has("--out")) {
         capture = std::make_unique<FrameCapture>();
-        sheet = std::make_unique<ContactSheet>(uint32_t(weights.size()), uint32_t(switches.size()));
+        // The designed search's tiles keep their weights across when it has
+        // several; the others follow on rows of their own.
+        const size_t columns =
+            designed && weights.size() > 1 ? weights.size() : std::min<size_t>(tiles, 4);
+        sheet = std::make_unique<ContactSheet>(uint32_t(columns),
+                                               uint32_t((tiles + columns - 1) / columns));
         ShowVisitedNodes = SWITCH_ON;
     }
 
     const bool table = isatty(STDOUT_FILENO) != 0;
     if (table) {
-        PrintTableHeader();
+        PrintTableHeader(named);
     }
     uint32_t index = 0;
-    for (const SwitchSetting* setting : switches) {
-        for (uint32_t weight : weights) {
-            HeuristicWeight = weight;
-            UseStraightLineCheck = setting->straight;
-            UseAdvancedFiltering = setting->filter;
-            std::vector<double> seconds;
-            for (uint32_t r = 0; r < repeats; r++) {
-                ClearPath(search);
-                const SearchResult& result = search.FindPath(
-                    SettingsQuery(start.first, start.second, goal.first, goal.second));
-                seconds.push_back(double(result.endCount - result.startCount) /
-                                  double(CounterFrequency));
-            }
-            const bool refused = search.Outcome == SearchOutcome::REFUSED;
-            const Row row{weight,
-                          setting,
-                          search.Outcome,
-                          refused ? 0 : search.ClosedList.size(),
-                          refused ? 0 : search.OpenList.size(),
-                          MeasurePathPoints(search.PathPoints),
-                          Median(seconds),
-                          search.Result};
-            if (table) {
-                PrintTableRow(row);
-            } else {
-                PrintJson(row, repeats);
-            }
-            if (sheet) {
-                const std::string label =
-                    "weight " + std::to_string(weight) + ", " +
-                    (setting == &SWITCH_SETTINGS[0] ? "F6 and F7 off" : setting->name);
-                const std::vector<uint32_t> frame = capture->Frame();
-                sheet->Place(index, capture->TextLine(label), frame);
-            }
-            index++;
+    std::unique_ptr<RulesSearch> rules;
+    RulesResult rulesResult;
+    for (const AlgorithmChoice& choice : algorithms) {
+        if (choice.designed) {
+            FrameRules.active = false;
+            CompareDesigned(search, switches, weights, repeats, start, goal, table, named,
+                            capture.get(), sheet.get(), index);
+            continue;
         }
+        if (!rules) {
+            rules = std::make_unique<RulesSearch>(PassabilityOf(search));
+        }
+        std::vector<double> seconds;
+        for (uint32_t r = 0; r < repeats; r++) {
+            seconds.push_back(TimedSearch(
+                *rules,
+                MakeRulesQuery(choice, start.first, start.second, goal.first, goal.second, false),
+                rulesResult));
+        }
+        // Once more, recording what the frame draws: the same search.
+        rules->Search(
+            MakeRulesQuery(choice, start.first, start.second, goal.first, goal.second, true),
+            rulesResult);
+        const RulesRow row{choice, &rulesResult, Median(seconds)};
+        if (table) {
+            PrintRulesTableRow(row);
+        } else {
+            PrintRulesJson(row, repeats);
+        }
+        if (sheet) {
+            FrameRules.path.clear();
+            ShowRulesResult(choice.algorithm, rulesResult);
+            std::string label = choice.Name();
+            if (choice.algorithm == SearchAlgorithm::WASTAR) {
+                label += ", weight " + std::to_string(uint32_t(choice.weight));
+            }
+            const std::vector<uint32_t> frame = capture->Frame();
+            sheet->Place(index, capture->TextLine(label + ", benchmark rules"), frame);
+            FrameRules.active = false;
+        }
+        index++;
     }
     std::fflush(stdout);
     if (sheet) {
