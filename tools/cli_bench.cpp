@@ -294,7 +294,7 @@ int RunBench(const std::vector<std::string>& args) {
     }
     GridSearch& search = session.Engine();
     search.FastOpenList.Disabled = options.Has("--reference");
-    const SearchOptions searchOptions = QueryOptions(options);
+    const SearchOptions searchOptions = choice.designed ? QueryOptions(options) : SearchOptions{};
 
     // A scenario made for a map of another size belongs to another map.
     for (const Scenario& s : scenarios) {

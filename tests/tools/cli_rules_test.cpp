@@ -102,6 +102,7 @@ TEST(CliRules, CheckReportsTheProblemWhoseOptimumIsWrong) {
         {"jps", "3", "1", 1},
         // No promise of optimal lengths: only the paths' validity counts.
         {"greedy", "3", "0", 0},
+        {"wastar --weight 1.5", "3", "0", 0},
     };
     for (const auto& c : CASES) {
         SCOPED_TRACE(c.algo);
@@ -116,7 +117,8 @@ TEST(CliRules, CheckReportsTheProblemWhoseOptimumIsWrong) {
         EXPECT_EQ(Value(summary, "valid"), "4");
         EXPECT_EQ(Value(summary, "optimal"), c.optimal);
         EXPECT_EQ(Value(summary, "failing"), c.failing);
-        EXPECT_EQ(Value(summary, "algorithm"), std::string("\"") + c.algo + "\"");
+        const std::string algo = c.algo;
+        EXPECT_EQ(Value(summary, "algorithm"), "\"" + algo.substr(0, algo.find(' ')) + "\"");
         if (c.exitCode == 1) {
             ASSERT_EQ(Lines(run.err).size(), 1u) << run.err;
             EXPECT_NE(run.err.find("line 3: start 0,0 goal 0,3: length 3, optimum 4: not the "
