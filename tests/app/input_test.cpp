@@ -127,7 +127,7 @@ TEST_F(Shell, RightLoadsTheNextThreeMapsAndThenNothing) {
     EXPECT_EQ(presenter.frames, 0);
 }
 
-TEST_F(Shell, FunctionKeysNegateTheirSwitchAndOtherKeysChangeNothing) {
+TEST_F(Shell, FunctionKeysNegateTheirSwitchF8CyclesAndOtherKeysChangeNothing) {
     struct Case {
         WPARAM key;
         Switch* value;
