@@ -11,9 +11,9 @@
 #include "globals/platform_objects.h"
 #include "globals/settings.h"
 #include "platform/gdi.h"
+#include "render/map_picture.h"
 #include "render/render.h"
 #include "render/text_font.h"
-#include "render/map_picture.h"
 #include "render/workbench_search.h"
 
 void ReloadMap(MapChange change) {
@@ -75,6 +75,9 @@ bool HandleKey(HWND window, WPARAM key) {
         break;
     case VK_F7:
         Toggle(UseAdvancedFiltering);
+        break;
+    case VK_F8:
+        AlgorithmIndex = (AlgorithmIndex + 1) % ALGORITHM_COUNT;
         break;
     case VK_UP:
         if (CellSize < MAX_CELL_SIZE) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "globals/platform_objects.h"
+#include "globals/settings.h"
 #include "render/render.h"
 #include "render/workbench_search.h"
 #include "search/expansion_trace.h"
@@ -24,6 +25,11 @@ std::unique_ptr<Replay>& Current() {
 
 uint32_t ReplayBegin() {
     ReplayEnd();
+    // The replay shows the designed search's expansions; while F8 has
+    // another algorithm chosen there is nothing of it to replay.
+    if (AlgorithmIndex != 0) {
+        return 0;
+    }
     auto replay = std::make_unique<Replay>();
     replay->trace = TraceLastSearch(Search);
     if (replay->trace.steps.empty() || D3DDevice == nullptr) {

@@ -9,9 +9,9 @@
 #include "globals/platform_objects.h"
 #include "globals/settings.h"
 #include "platform/perf_counter.h"
+#include "render/map_picture.h"
 #include "render/render.h"
 #include "render/text_font.h"
-#include "render/map_picture.h"
 #include "render/workbench_search.h"
 
 namespace {
@@ -131,6 +131,7 @@ bool InitD3D() {
     ShowVisitedNodes = SWITCH_OFF;
     UseStraightLineCheck = SWITCH_OFF;
     UseAdvancedFiltering = SWITCH_OFF;
+    AlgorithmIndex = 0;
 
     SetPanelVertices();
     return true;

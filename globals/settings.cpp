@@ -13,6 +13,7 @@ Switch ShowNodes = 0;
 Switch ShowVisitedNodes = 0;
 Switch UseStraightLineCheck = 0;
 Switch UseAdvancedFiltering = 0;
+uint32_t AlgorithmIndex = 0;
 
 uint32_t MouseX = 0;
 uint32_t MouseY = 0;

@@ -31,6 +31,12 @@ extern Switch ShowVisitedNodes;     // F5: mark every cell the search reached
 extern Switch UseStraightLineCheck; // F6: stop once the goal is in straight sight
 extern Switch UseAdvancedFiltering; // F7: thin the found path
 
+// F8: the search the frame runs, 0 the designed one; the others are the
+// textbook searches under the benchmark rules, in the order F8 cycles them
+// (render/algorithm_view.h names them).
+extern uint32_t AlgorithmIndex;
+constexpr uint32_t ALGORITHM_COUNT = 5;
+
 // Last mouse position in client pixels: the search goal.
 extern uint32_t MouseX;
 extern uint32_t MouseY;

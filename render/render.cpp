@@ -13,6 +13,7 @@
 
 #include "globals/platform_objects.h"
 #include "globals/settings.h"
+#include "render/algorithm_view.h"
 #include "render/map_picture.h"
 #include "render/text_font.h"
 #include "render/workbench_search.h"
@@ -29,6 +30,9 @@ constexpr DWORD WAYPOINT_COLOUR = 0xFF00FF00;
 constexpr DWORD BORDER_COLOUR = 0xFFFFFFFF;
 constexpr DWORD TEXT_ON_COLOUR = 0xFFFFFFFF;
 constexpr DWORD TEXT_OFF_COLOUR = 0xFF787878;
+// jps's scanned cells, under its jump points' orange.
+constexpr DWORD SCANNED_CENTRE_COLOUR = 0xFF28C8DC;
+constexpr DWORD SCANNED_ARM_COLOUR = 0xFF005A6E;
 
 constexpr float TEXT_X = 4.0f;
 
@@ -58,6 +62,11 @@ const SwitchLine SWITCH_LINES[] = {
 };
 constexpr float TIME_LINE_Y = 2.0f;
 constexpr float WEIGHT_LINE_Y = 132.0f;
+// Under the benchmark rules the panel is one line taller, for the line that
+// names the algorithm.
+constexpr float ALGORITHM_LINE_Y = 147.0f;
+constexpr float EXTRA_LINE_HEIGHT = 15.0f;
+constexpr float PANEL_BOTTOM_EDGE_Y = 153.0f;
 
 void DrawPoint(float x, float y, DWORD colour) {
     PointVertex.x = x;
@@ -133,7 +142,7 @@ void DrawGridLayers() {
     const uint32_t columns = std::min(ActiveColumns(CellSize), search.Columns());
     const uint32_t rows = std::min(ActiveRows(CellSize), search.Rows());
     const bool nodes = ShowNodes == SWITCH_ON;
-    const bool visited = ShowVisitedNodes == SWITCH_ON;
+    const bool visited = ShowVisitedNodes == SWITCH_ON && !FrameRules.active;
     PointBatch batch;
     for (uint32_t i = 0; i < columns; i++) {
         for (uint32_t j = 0; j < rows; j++) {
@@ -158,6 +167,26 @@ void DrawGridLayers() {
     batch.Flush();
 }
 
+// A plus sign on each cell of a list, on the cells the frame shows.
+void DrawCellMarks(const std::vector<GridCell>& cells, DWORD centre, DWORD arm) {
+    const uint32_t columns = ActiveColumns(CellSize);
+    const uint32_t rows = ActiveRows(CellSize);
+    PointBatch batch;
+    for (const GridCell& cell : cells) {
+        if (cell.x >= columns || cell.y >= rows) {
+            continue;
+        }
+        const float x = static_cast<float>(cell.x * CellSize);
+        const float y = static_cast<float>(cell.y * CellSize);
+        batch.Add(x, y, centre);
+        batch.Add(x + 1.0f, y, arm);
+        batch.Add(x - 1.0f, y, arm);
+        batch.Add(x, y + 1.0f, arm);
+        batch.Add(x, y - 1.0f, arm);
+    }
+    batch.Flush();
+}
+
 float PixelOf(uint32_t cellCoordinate) {
     return static_cast<float>(cellCoordinate * CellSize);
 }
@@ -173,21 +202,39 @@ void DrawPathSegments() {
     }
 }
 
-// A diagonal cross of nine green pixels on every path point.
+// A diagonal cross of nine green pixels on a path point.
+void DrawWaypointMark(uint32_t cellX, uint32_t cellY) {
+    const float x = PixelOf(cellX);
+    const float y = PixelOf(cellY);
+    DrawPoint(x, y, WAYPOINT_COLOUR);
+    DrawPoint(x + 1.0f, y + 1.0f, WAYPOINT_COLOUR);
+    DrawPoint(x + 1.0f, y - 1.0f, WAYPOINT_COLOUR);
+    DrawPoint(x - 1.0f, y - 1.0f, WAYPOINT_COLOUR);
+    DrawPoint(x - 1.0f, y + 1.0f, WAYPOINT_COLOUR);
+    DrawPoint(x + 2.0f, y + 2.0f, WAYPOINT_COLOUR);
+    DrawPoint(x + 2.0f, y - 2.0f, WAYPOINT_COLOUR);
+    DrawPoint(x - 2.0f, y - 2.0f, WAYPOINT_COLOUR);
+    DrawPoint(x - 2.0f, y + 2.0f, WAYPOINT_COLOUR);
+}
+
 void DrawWaypointMarks() {
     const std::vector<PathPoint>& points = FrameSearch->PathPoints;
     for (uint32_t i = 0; !EndsList(points, i); i++) {
-        const float x = PixelOf(points[i].x);
-        const float y = PixelOf(points[i].y);
-        DrawPoint(x, y, WAYPOINT_COLOUR);
-        DrawPoint(x + 1.0f, y + 1.0f, WAYPOINT_COLOUR);
-        DrawPoint(x + 1.0f, y - 1.0f, WAYPOINT_COLOUR);
-        DrawPoint(x - 1.0f, y - 1.0f, WAYPOINT_COLOUR);
-        DrawPoint(x - 1.0f, y + 1.0f, WAYPOINT_COLOUR);
-        DrawPoint(x + 2.0f, y + 2.0f, WAYPOINT_COLOUR);
-        DrawPoint(x + 2.0f, y - 2.0f, WAYPOINT_COLOUR);
-        DrawPoint(x - 2.0f, y - 2.0f, WAYPOINT_COLOUR);
-        DrawPoint(x - 2.0f, y + 2.0f, WAYPOINT_COLOUR);
+        DrawWaypointMark(points[i].x, points[i].y);
+    }
+}
+
+// A path under the benchmark rules, drawn as the designed one is: a segment
+// per step, white at the goal side, and the marks, goal first. Every cell
+// of the grid may be on it, column 0 included.
+void DrawRulesPath(bool segments, bool marks) {
+    const std::vector<GridCell>& path = FrameRules.path;
+    for (size_t i = path.size(); segments && i > 1; i--) {
+        DrawLine(PixelOf(path[i - 1].x), PixelOf(path[i - 1].y), SEGMENT_GOAL_SIDE_COLOUR,
+                 PixelOf(path[i - 2].x), PixelOf(path[i - 2].y), SEGMENT_START_SIDE_COLOUR);
+    }
+    for (size_t i = path.size(); marks && i > 0; i--) {
+        DrawWaypointMark(path[i - 1].x, path[i - 1].y);
     }
 }
 
@@ -207,16 +254,46 @@ void DrawTextLine(float y, DWORD colour) {
     }
 }
 
+// The panel and its edges, one line taller under the benchmark rules.
+void DrawPanel() {
+    const float extra = FrameRules.active ? EXTRA_LINE_HEIGHT : 0.0f;
+    ScreenVertex panel[4];
+    std::copy(std::begin(PanelVertices), std::end(PanelVertices), panel);
+    panel[2].y += extra;
+    panel[3].y += extra;
+    D3DDevice->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, panel, sizeof(ScreenVertex));
+    // The panel's right and bottom edges (the first two lines) go down with
+    // it; the screen's outline stays.
+    auto down = [&](float y) { return y == PANEL_BOTTOM_EDGE_Y ? y + extra : y; };
+    for (size_t i = 0; i < std::size(BORDER_LINES); i++) {
+        const BorderLine& line = BORDER_LINES[i];
+        const bool edge = i < 2;
+        DrawLine(line.x1, edge ? down(line.y1) : line.y1, BORDER_COLOUR, line.x2,
+                 edge ? down(line.y2) : line.y2, BORDER_COLOUR);
+    }
+}
+
 void DrawPanelText() {
     snprintf(TextBuffer, TEXT_BUFFER_SIZE, "Path time: %0.3fsec",
              static_cast<double>(SearchSeconds()));
     DrawTextLine(TIME_LINE_Y, TEXT_ON_COLOUR);
+    // F6, F7 and the weight apply to the designed search only: greyed
+    // while another algorithm searches.
+    const bool designed = !FrameRules.active;
     for (const SwitchLine& line : SWITCH_LINES) {
         snprintf(TextBuffer, TEXT_BUFFER_SIZE, "%s", line.text);
-        DrawTextLine(line.y, *line.setting == SWITCH_ON ? TEXT_ON_COLOUR : TEXT_OFF_COLOUR);
+        const bool applies = designed || (line.setting != &UseStraightLineCheck &&
+                                          line.setting != &UseAdvancedFiltering);
+        DrawTextLine(line.y,
+                     *line.setting == SWITCH_ON && applies ? TEXT_ON_COLOUR : TEXT_OFF_COLOUR);
     }
     snprintf(TextBuffer, TEXT_BUFFER_SIZE, "Heuristic Weight x%u", HeuristicWeight);
-    DrawTextLine(WEIGHT_LINE_Y, TEXT_ON_COLOUR);
+    DrawTextLine(WEIGHT_LINE_Y, designed ? TEXT_ON_COLOUR : TEXT_OFF_COLOUR);
+    if (!designed) {
+        snprintf(TextBuffer, TEXT_BUFFER_SIZE, "F8: Algorithm %s",
+                 std::string(AlgorithmName(FrameRules.algorithm)).c_str());
+        DrawTextLine(ALGORITHM_LINE_Y, TEXT_ON_COLOUR);
+    }
 }
 
 } // namespace
@@ -254,21 +331,28 @@ void DrawFrame() {
         DrawGridLayers();
     }
 
+    // The cells a search under the benchmark rules visited: jps's scanned
+    // cells first, its jump points over them.
+    if (FrameRules.active && ShowVisitedNodes == SWITCH_ON) {
+        DrawCellMarks(FrameRules.scanned, SCANNED_CENTRE_COLOUR, SCANNED_ARM_COLOUR);
+        DrawCellMarks(FrameRules.visited, VISITED_CENTRE_COLOUR, VISITED_ARM_COLOUR);
+    }
+
     // 7-8. The path.
-    if (ShowLines == SWITCH_ON) {
-        DrawPathSegments();
-    }
-    if (ShowWaypoints == SWITCH_ON) {
-        DrawWaypointMarks();
+    if (FrameRules.active) {
+        DrawRulesPath(ShowLines == SWITCH_ON, ShowWaypoints == SWITCH_ON);
+    } else {
+        if (ShowLines == SWITCH_ON) {
+            DrawPathSegments();
+        }
+        if (ShowWaypoints == SWITCH_ON) {
+            DrawWaypointMarks();
+        }
     }
 
-    // 9. The panel behind the text; with the default states it is opaque.
-    D3DDevice->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, PanelVertices, sizeof(ScreenVertex));
-
-    // 10. The panel's edges and the screen's outline.
-    for (const BorderLine& line : BORDER_LINES) {
-        DrawLine(line.x1, line.y1, BORDER_COLOUR, line.x2, line.y2, BORDER_COLOUR);
-    }
+    // 9-10. The panel behind the text (with the default states it is
+    // opaque), its edges and the screen's outline.
+    DrawPanel();
 
     // 11. The search time, the seven switches and the heuristic weight.
     DrawPanelText();

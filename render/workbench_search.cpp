@@ -1,6 +1,7 @@
 #include "render/workbench_search.h"
 
 #include "globals/settings.h"
+#include "render/algorithm_view.h"
 
 GridSearch Search;
 GridSearch* FrameSearch = &Search;
@@ -18,6 +19,11 @@ SearchQuery SettingsQuery(uint32_t startX, uint32_t startY, uint32_t goalX, uint
 }
 
 void FindPathWithSettings(uint32_t startX, uint32_t startY, uint32_t goalX, uint32_t goalY) {
+    if (AlgorithmIndex != 0) {
+        FindPathWithRules(startX, startY, goalX, goalY);
+        return;
+    }
+    FrameRules.active = false;
     const SearchResult& result = Search.FindPath(SettingsQuery(startX, startY, goalX, goalY));
     SearchStartCount = result.startCount;
     SearchEndCount = result.endCount;

@@ -18,6 +18,7 @@ extern GridSearch* FrameSearch;
 // F6 and F7 switches.
 SearchQuery SettingsQuery(uint32_t startX, uint32_t startY, uint32_t goalX, uint32_t goalY);
 
-// Runs the settings' query on Search and puts its counter readings into
-// SearchStartCount and SearchEndCount, for the panel's time.
+// Runs the settings' query on Search (or, with AlgorithmIndex not 0, the
+// chosen algorithm under the benchmark rules: see algorithm_view.h) and puts its counter readings
+// into SearchStartCount and SearchEndCount, for the panel's time.
 void FindPathWithSettings(uint32_t startX, uint32_t startY, uint32_t goalX, uint32_t goalY);

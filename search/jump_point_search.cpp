@@ -223,6 +223,9 @@ void RulesSearch::JumpPoints(const RulesQuery& query, RulesResult& result) {
         Stamps[top.node] = Generation + 1;
         result.expanded++;
         result.jumpPoints++;
+        if constexpr (RECORD) {
+            RecordExpansion(top.node, top, result);
+        }
 
         // The directions to scan: all from the start; otherwise the natural
         // and forced ones of the direction the node was reached in.

@@ -46,6 +46,7 @@ void RulesSearch::Search(const RulesQuery& query, RulesResult& result) {
     result.path.clear();
     result.visited.clear();
     result.scanned.clear();
+    result.expansions.clear();
     result.cost = 0;
     result.expanded = 0;
     result.generated = 0;
@@ -150,6 +151,9 @@ void RulesSearch::BestFirst(const RulesQuery& query, double weight, OPEN& open,
         reopened += frame.stamps[i] == frame.generation + 1;
         frame.stamps[i] = frame.generation + 1;
         expanded++;
+        if constexpr (RECORD) {
+            RecordExpansion(i, top, result);
+        }
 
         // The four straight neighbours, then the diagonal ones whose two
         // side cells are both free.

@@ -72,6 +72,18 @@ struct GridCell {
     bool operator==(const GridCell&) const = default;
 };
 
+// One expansion, recorded in order with RulesQuery::record: the node's cell,
+// the cell it was reached from (the start's own), its g and its f.
+struct RulesExpansion {
+    GridCell cell;
+    GridCell parent;
+    double g;
+    double f;
+    // jps: the cells scanned before this expansion (RulesResult::scanned
+    // holds them in scan order), so that a replay can show the scans grow.
+    uint32_t scannedBefore;
+};
+
 struct RulesQuery {
     GridCell start;
     GridCell goal;
@@ -109,6 +121,8 @@ struct RulesResult {
     std::vector<GridCell> visited;
     // With record, jps only: the cells its scans stepped onto, once each.
     std::vector<GridCell> scanned;
+    // With record: every expansion, in order (expanded of them).
+    std::vector<RulesExpansion> expansions;
 };
 
 class RulesSearch {
@@ -192,6 +206,17 @@ class RulesSearch {
             Estimate<H>(uint32_t(std::abs(x - frame.goalX)), uint32_t(std::abs(y - frame.goalY)));
         open.Push({GREEDY ? h : g + frame.weight * h, g, index, uint16_t(x), uint16_t(y)});
         frame.generated++;
+    }
+
+    // Records the expansion of the node at index, taken off the open list
+    // with the entry top.
+    void RecordExpansion(uint32_t index, const OpenEntry& top, RulesResult& result) const {
+        const uint32_t parent = Parents[index];
+        result.expansions.push_back({{Cells.X(index), Cells.Y(index)},
+                                     {Cells.X(parent), Cells.Y(parent)},
+                                     top.g,
+                                     top.f,
+                                     uint32_t(result.scanned.size())});
     }
 
     // Starts a new generation of stamps: every record becomes stale.

@@ -6,10 +6,12 @@
 #include <sstream>
 
 #include "globals/settings.h"
+#include "render/algorithm_view.h"
 #include "render/workbench_search.h"
 #include "search/grid_search.h"
 #include "tools/cli_commands.h"
 #include "tools/cli_input_file.h"
+#include "tools/cli_rules.h"
 #include "tools/cli_session.h"
 #include "tools/path_measure.h"
 #include "tools/search_line.h"
@@ -91,11 +93,12 @@ void PrintSearchLine(const GridSearch& search, uint32_t sx, uint32_t sy, uint32_
 
 const char* const SEARCH_HELP =
     "usage: brassel-cli search --map FILE [--cell N] [--weight W] [--straight] [--filter]\n"
+    "                          [--rules R] [--algo A] [--heuristic H]\n"
     "                          (--start X,Y --goal X,Y | --queries FILE)\n"
     "\n"
     "Runs searches on a map with one search object, in order, as the workbench does.\n"
     "FILE is a map bitmap, placed at the top-left of the workbench's grid, or a grid map\n"
-    "file (.map), searched whole.\n" SEARCH_OPTIONS_HELP
+    "file (.map), searched whole.\n" SEARCH_OPTIONS_HELP RULES_OPTIONS_HELP
     "  --queries FILE one query per line: 'sx sy gx gy'; blank lines and # comments skipped;\n"
     "                 '-' reads standard input\n"
     "Prints one JSON object per search: start, goal, status (found, no_path, blocked,\n"
@@ -103,17 +106,27 @@ const char* const SEARCH_HELP =
     "(both 0 for a blocked search, which expands nothing), cost and length of the path\n"
     "(null unless this search found it: cost in the search's units, 3 per straight and 4\n"
     "per diagonal step; length octile, 1 and sqrt(2); each segment counts as its cheapest\n"
-    "8-connected walk), time_s.\n";
+    "8-connected walk), time_s.\n"
+    "Under the benchmark rules a line holds start, goal, status (found, no_path, blocked:\n"
+    "the start or goal blocked or outside the grid), path (goal first), expanded,\n"
+    "generated, cost and length (the same number: 1 per straight and sqrt(2) per diagonal\n"
+    "step), time_s, then algorithm, rules and for jps jump_points (the jump points it\n"
+    "expanded). A grid map file is searched whole, a picture in the workbench's grid at\n"
+    "the cell size, as for the designed search.\n";
 
 int RunSearch(const std::vector<std::string>& args) {
-    Options options(args, SearchOptionSpecs({{"--queries", true}}));
+    Options options(
+        args,
+        SearchOptionSpecs(
+            {{"--queries", true}, {"--rules", true}, {"--algo", true}, {"--heuristic", true}}));
+    const AlgorithmChoice choice = AlgorithmOption(options);
     const std::string& map = options.Value("--map");
     if (options.Has("--queries") && (options.Has("--start") || options.Has("--goal"))) {
         throw UsageError("give either --start and --goal, or --queries");
     }
     const uint32_t pool = PoolOption(options);
     CliSession session;
-    ApplySearchOptions(options);
+    ApplySearchOptions(options, choice.designed);
     session.LoadSearchMap(map, pool, options.Has("--cell"));
     std::vector<Query> queries;
     if (options.Has("--queries")) {
@@ -124,6 +137,16 @@ int RunSearch(const std::vector<std::string>& args) {
         queries.push_back({start.first, start.second, goal.first, goal.second});
     }
     GridSearch& search = session.Engine();
+    if (!choice.designed) {
+        RulesSearch rules(PassabilityOf(search));
+        RulesResult result;
+        for (const Query& q : queries) {
+            const RulesQuery query = MakeRulesQuery(choice, q.sx, q.sy, q.gx, q.gy, false);
+            const double seconds = TimedSearch(rules, query, result);
+            PrintRulesSearchLine(choice, result, query, seconds);
+        }
+        return 0;
+    }
     const SearchOptions searchOptions = QueryOptions(options);
     for (const Query& q : queries) {
         search.FindPath(SearchQuery{q.sx, q.sy, q.gx, q.gy, searchOptions});

@@ -97,10 +97,11 @@ uint32_t CellSizeOption(const Options& options) {
     return 10;
 }
 
-void ApplySearchOptions(const Options& options) {
+void ApplySearchOptions(const Options& options, bool designedWeight) {
     CellSize = CellSizeOption(options);
-    HeuristicWeight =
-        options.Has("--weight") ? ParseNumber(options.Value("--weight"), "--weight", 0, 10) : 0;
+    HeuristicWeight = options.Has("--weight") && designedWeight
+                          ? ParseNumber(options.Value("--weight"), "--weight", 0, 10)
+                          : 0;
     UseStraightLineCheck = options.Has("--straight") ? SWITCH_ON : SWITCH_OFF;
     UseAdvancedFiltering = options.Has("--filter") ? SWITCH_ON : SWITCH_OFF;
 }

@@ -81,8 +81,9 @@ std::vector<OptionSpec> SearchOptionSpecs(std::initializer_list<OptionSpec> own)
 
 // The cell size, weight and switch options shared by the search commands:
 // --cell N, --weight W, --straight, --filter. Call it after making the session,
-// which puts the switches at their start-up values.
-void ApplySearchOptions(const Options& options);
+// which puts the switches at their start-up values. Without designedWeight
+// --weight is another search's (a real number for wastar) and left alone.
+void ApplySearchOptions(const Options& options, bool designedWeight = true);
 // The cell size of --cell N (1 to 800); when it is not given, the map's own
 // for a grid map file named by --map, else 10.
 uint32_t CellSizeOption(const Options& options);

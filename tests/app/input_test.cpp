@@ -127,7 +127,7 @@ TEST_F(Shell, RightLoadsTheNextThreeMapsAndThenNothing) {
     EXPECT_EQ(presenter.frames, 0);
 }
 
-TEST_F(Shell, FunctionKeysNegateTheirSwitchAndOtherKeysChangeNothing) {
+TEST_F(Shell, FunctionKeysNegateTheirSwitchF8CyclesAndOtherKeysChangeNothing) {
     struct Case {
         WPARAM key;
         Switch* value;
@@ -151,7 +151,12 @@ TEST_F(Shell, FunctionKeysNegateTheirSwitchAndOtherKeysChangeNothing) {
         EXPECT_EQ(*c.value, c.startUp);
     }
     presenter.frames = 0;
-    for (WPARAM key : {VK_F8, VK_F9, WPARAM('A')}) {
+    // F8 cycles the algorithm, back to the designed search after five presses.
+    for (uint32_t press = 1; press <= ALGORITHM_COUNT; press++) {
+        Key(VK_F8);
+        EXPECT_EQ(AlgorithmIndex, press % ALGORITHM_COUNT);
+    }
+    for (WPARAM key : {VK_F9, WPARAM('A')}) {
         Key(key);
     }
     for (const Case& c : cases) {

@@ -111,6 +111,9 @@ try {
      ['--rclick']],
     ['move to a goal', () => page.mouse.move(origin.x + 610, origin.y + 440), ['--mouse', '610,440']],
     ...['F5', 'F3', 'F4', 'F6', 'F7'].map(key => [key, () => page.keyboard.press(key), ['--key', key]]),
+    // F8 through every algorithm and back to the designed search.
+    ...['astar', 'jps', 'dijkstra', 'greedy', 'designed']
+      .map(algorithm => [`F8 (${algorithm})`, () => page.keyboard.press('F8'), ['--key', 'F8']]),
     ...[['ArrowUp', 'Up'], ['ArrowDown', 'Down'], ['ArrowRight', 'Right'], ['ArrowLeft', 'Left'],
         ['Home', 'Home'], ['End', 'End']]
       .map(([key, name]) => [name, () => page.keyboard.press(key), ['--key', name]]),
