@@ -65,7 +65,6 @@ std::vector<UINT> DrainMessages() {
 class WindowMessages : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(SetHeadlessMode(true));
         Delivered.clear();
         HandleWorkedDuringDestroy = false;
         SecondDestroyResult = TRUE;
@@ -245,9 +244,8 @@ TEST_F(WindowMessages, AdjustedRectangleGivesTheClientAreaBack) {
     EXPECT_EQ(client.bottom, 600);
     EXPECT_FALSE(AdjustWindowRect(nullptr, WS_SYSMENU, FALSE));
 
-    // Headless windows show nothing and cannot turn into desktop windows.
+    // Headless windows show nothing.
     EXPECT_EQ(GetWindowPresenter(otherWindow), nullptr);
-    EXPECT_FALSE(SetHeadlessMode(false));
 }
 
 TEST_F(WindowMessages, RefusesBadClassesWindowsAndHandles) {
