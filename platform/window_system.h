@@ -1,8 +1,8 @@
 #pragma once
 // Our stand-in for the platform's window classes, windows and message queue,
 // shown by the backend (platform/internal/backend.h; the headless backend
-// shows nothing), and the program entry that the backend's main() calls. Only the calls and values
-// the program and its tools use exist.
+// shows nothing), and the program entry that the backend's main() calls.
+// Only the calls and values the program and its tools use exist.
 
 #include "platform/win_types.h"
 
@@ -73,10 +73,10 @@ constexpr UINT WM_DROPFILES = 0x0233; // wParam: the HDROP of files dropped on t
 constexpr WPARAM MK_LBUTTON = 0x0001;
 constexpr WPARAM MK_RBUTTON = 0x0002;
 
-// WM_KEYDOWN: wParam a virtual-key code, lParam a repeat count of 1 with bit
-// 30 set when the key was already down (an auto-repeat), from every backend.
-// Virtual-key codes (WM_KEYDOWN wParam). Letters and digits arrive as their
-// upper-case ASCII codes.
+// WM_KEYDOWN, from every backend: wParam a virtual-key code, lParam a repeat
+// count of 1 with bit 30 set when the key was already down (an auto-repeat;
+// KeyDownParam in platform/internal/backend.h makes it). Letters and digits
+// arrive as their upper-case ASCII codes.
 constexpr WPARAM VK_ESCAPE = 0x1B;
 constexpr WPARAM VK_END = 0x23;
 constexpr WPARAM VK_HOME = 0x24;
