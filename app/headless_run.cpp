@@ -40,7 +40,6 @@ class CapturingPresenter : public Presenter {
 int RunWorkbenchHeadless(const std::vector<ScriptedEvent>& events, PresentedFrame& frame,
                          const std::string& firstMap, uint32_t firstCellSize) {
     frame = PresentedFrame{};
-    SetHeadlessMode(true);
     CapturingPresenter presenter(frame);
     SetFallbackPresenter(&presenter);
     for (const ScriptedEvent& event : events) {

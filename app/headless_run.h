@@ -26,8 +26,8 @@ struct PresentedFrame {
 // usual one when empty; another is opened as a dropped file is, at
 // firstCellSize when not 0), until the script is worked off, then closes its
 // window as a user would. Returns WinMain's exit code; frame
-// holds the last presented frame (empty when none was presented). Call it at
-// most once per process: a process that opened a real window cannot go
-// headless.
+// holds the last presented frame (empty when none was presented). The
+// program linked with the headless backend opens no real window; linked with
+// another, the workbench shows on it as it runs.
 int RunWorkbenchHeadless(const std::vector<ScriptedEvent>& events, PresentedFrame& frame,
                          const std::string& firstMap = "", uint32_t firstCellSize = 0);

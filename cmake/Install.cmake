@@ -19,6 +19,12 @@ target_compile_definitions(brassel_platform PRIVATE
   BRASSEL_INSTALL_DATA_DIR="${BRASSEL_DATA_DIR}"
   BRASSEL_DATA_DIR_FROM_BIN="${BRASSEL_DATA_DIR_FROM_BIN}")
 
+# The package is the workbench with its tools: a headless-only build has no
+# workbench, so it installs nothing.
+if(BRASSEL_BACKEND STREQUAL "headless")
+  return()
+endif()
+
 install(TARGETS brassel brassel-windowed brassel-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES images/hittest0.bmp images/hittest1.bmp images/hittest2.bmp images/hittest3.bmp
         DESTINATION ${CMAKE_INSTALL_DATADIR}/brassel/images)

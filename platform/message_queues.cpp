@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "platform/internal/backend.h"
+
 std::deque<MSG>& PostedQueue() {
     static std::deque<MSG> queue;
     return queue;
@@ -11,6 +13,41 @@ std::deque<MSG>& InputQueue() {
     static std::deque<MSG> queue;
     return queue;
 }
+
+namespace {
+
+struct ScriptedMessage {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+std::deque<ScriptedMessage>& ScriptedQueue() {
+    static std::deque<ScriptedMessage> queue;
+    return queue;
+}
+
+// Scripted messages go to the oldest living window; they wait while there is none.
+bool TakeScripted(MSG* message, HWND window, UINT filterMin, UINT filterMax, bool remove) {
+    HWND target = FirstWindow();
+    if (target == nullptr) {
+        return false;
+    }
+    auto& queue = ScriptedQueue();
+    for (auto it = queue.begin(); it != queue.end(); ++it) {
+        MSG candidate = MakeMessage(target, it->message, it->wParam, it->lParam);
+        if (MessageMatches(candidate, window, filterMin, filterMax)) {
+            *message = candidate;
+            if (remove) {
+                queue.erase(it);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 POINT LastMouse = {0, 0};
 WPARAM HeldButtons = 0;
@@ -98,4 +135,24 @@ BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 void PostQuitMessage(int exitCode) {
     PostedQueue().push_back(MakeMessage(nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0));
+}
+
+void PushScriptedMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    ScriptedQueue().push_back(ScriptedMessage{message, wParam, lParam});
+}
+
+size_t PendingScriptedMessages() {
+    return ScriptedQueue().size();
+}
+
+BOOL PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags) {
+    if (message == nullptr) {
+        return FALSE;
+    }
+    TakeBackendInput();
+    bool remove = (removeFlags & PM_REMOVE) != 0;
+    bool found = TakeFrom(PostedQueue(), message, window, filterMin, filterMax, remove) ||
+                 TakeFrom(InputQueue(), message, window, filterMin, filterMax, remove) ||
+                 TakeScripted(message, window, filterMin, filterMax, remove);
+    return found ? TRUE : FALSE;
 }

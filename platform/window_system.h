@@ -1,8 +1,8 @@
 #pragma once
 // Our stand-in for the platform's window classes, windows and message queue,
-// carried by the backend (or by nothing at all in headless mode), and the
-// program entry that the backend's main() calls. Only the calls and values the program and its
-// tools use exist.
+// shown by the backend (platform/internal/backend.h; the headless backend
+// shows nothing), and the program entry that the backend's main() calls.
+// Only the calls and values the program and its tools use exist.
 
 #include "platform/win_types.h"
 
@@ -73,8 +73,10 @@ constexpr UINT WM_DROPFILES = 0x0233; // wParam: the HDROP of files dropped on t
 constexpr WPARAM MK_LBUTTON = 0x0001;
 constexpr WPARAM MK_RBUTTON = 0x0002;
 
-// Virtual-key codes (WM_KEYDOWN wParam). Letters and digits arrive as their
-// upper-case ASCII codes.
+// WM_KEYDOWN, from every backend: wParam a virtual-key code, lParam a repeat
+// count of 1 with bit 30 set when the key was already down (an auto-repeat;
+// KeyDownParam in platform/internal/backend.h makes it). Letters and digits
+// arrive as their upper-case ASCII codes.
 constexpr WPARAM VK_ESCAPE = 0x1B;
 constexpr WPARAM VK_END = 0x23;
 constexpr WPARAM VK_HOME = 0x24;
@@ -181,14 +183,9 @@ HDROP MakeFileDrop(const char* fileName, bool removeWhenFinished = false);
 // this for its device window with !Windowed.
 void SetFullScreenPresentation(HWND window, bool fullScreen);
 
-// Headless mode, for tests and the command-line tool. Windows are virtual: no
-// video at all, no presenter registered (Present shows nothing), and input
-// comes only from the scripted queue. Must be chosen before the first window
-// exists; returns false (and changes nothing) when a window exists.
-bool SetHeadlessMode(bool headless);
-
 // The scripted queue: input messages for the first living window (the oldest
 // one), delivered in order after any posted message. They wait while no
-// window exists. Works with or without headless mode.
+// window exists. Every backend has it; with the headless backend it is the
+// only input there is.
 void PushScriptedMessage(UINT message, WPARAM wParam, LPARAM lParam);
 size_t PendingScriptedMessages();

@@ -1,9 +1,10 @@
 #pragma once
 // The message queues every backend's window system shares: posted messages
-// (PostMessageA, PostQuitMessage) and input messages (the backend's window
-// events), each first in, first out; PeekMessageA, which is the backend's,
-// takes from them. DispatchMessageA, PostMessageA, PostQuitMessage and
-// TranslateMessage are here (message_queues.cpp).
+// (PostMessageA, PostQuitMessage), input messages (the backend's window
+// events) and scripted messages (PushScriptedMessage), each first in, first
+// out. PeekMessageA, DispatchMessageA, PostMessageA, PostQuitMessage and
+// TranslateMessage are here (message_queues.cpp); PeekMessageA asks the
+// backend for its input first (TakeBackendInput, backend.h).
 
 #include <deque>
 
@@ -36,5 +37,5 @@ void QueueMouseButton(HWND window, UINT classStyle, WPARAM mask, bool down, bool
 // Messages still queued for a window go with it when it is destroyed.
 void DropMessagesFor(HWND window);
 
-// From the backend's windows: the procedure of a living window, else null.
+// From the window table: the procedure of a living window, else null.
 WNDPROC WindowProcedure(HWND window);

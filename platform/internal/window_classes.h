@@ -21,7 +21,8 @@ const WindowClassRecord* FindWindowClass(LPCSTR name);
 HCURSOR CrossCursorHandle();
 HICON ProgramIconHandle();
 
-// From the backend's windows: the reason GetWindowSystemError gives next, and
-// whether any living window is of a class.
+// From the window table (window_table.cpp): the reason GetWindowSystemError
+// gives next, and whether any living window is of a class (names compared
+// without letter case, as FindWindowClass compares them).
 void SetWindowSystemError(const std::string& reason);
 bool ClassHasWindows(const std::string& className);

@@ -1,33 +1,12 @@
 // The desktop's input: SDL's events turned into window messages in the input
-// queue, and the scripted queue, handed out with the posted messages one at a
-// time by PeekMessageA (the queues themselves: platform/message_queues.cpp).
+// queue, which PeekMessageA hands out with the posted and scripted messages
+// one at a time (the queues themselves: platform/message_queues.cpp).
 
-#include <deque>
-
+#include "platform/internal/backend.h"
 #include "platform/internal/message_queues.h"
-#include "platform/sdl/sdl_presenter.h"
-#include "platform/sdl/window_registry.h"
+#include "platform/sdl/sdl_window.h"
 
 namespace {
-
-bool TakeScripted(MSG* message, HWND window, UINT filterMin, UINT filterMax, bool remove) {
-    HWND target = FirstWindow();
-    if (target == nullptr) {
-        return false;
-    }
-    auto& queue = ScriptedQueue();
-    for (auto it = queue.begin(); it != queue.end(); ++it) {
-        MSG candidate = MakeMessage(target, it->message, it->wParam, it->lParam);
-        if (MessageMatches(candidate, window, filterMin, filterMax)) {
-            *message = candidate;
-            if (remove) {
-                queue.erase(it);
-            }
-            return true;
-        }
-    }
-    return false;
-}
 
 // The platform's key code of a keypad key: with NumLock off the keypad's
 // arrows, Home, End and the rest give the same codes as the main ones; with it
@@ -126,14 +105,7 @@ WPARAM ButtonMask(Uint8 button) {
 // The client position of a mouse event, in the pixels of the presented
 // picture; false when it lies outside the client area or on a full-screen bar.
 bool ClientPosition(const WindowRecord& record, int x, int y, POINT* client) {
-    if (record.presenter != nullptr) {
-        return record.presenter->MapMouse(x, y, client);
-    }
-    if (x < 0 || y < 0 || x >= record.clientWidth || y >= record.clientHeight) {
-        return false;
-    }
-    *client = POINT{x, y};
-    return true;
+    return SdlPartOf(record).presenter->MapMouse(x, y, client);
 }
 
 void QueueMouseMove(HWND window, WPARAM buttons, POINT client) {
@@ -183,13 +155,13 @@ void HoldMotion(const SDL_MouseMotionEvent& motion) {
 }
 
 void DropLeavingMotion(const WindowRecord& record) {
-    if (!HeldMotionSlot.held || record.sdlWindow == nullptr ||
-        SDL_GetWindowID(record.sdlWindow) != HeldMotionSlot.sdlWindowId) {
+    SDL_Window* window = SdlPartOf(record).window;
+    if (!HeldMotionSlot.held || SDL_GetWindowID(window) != HeldMotionSlot.sdlWindowId) {
         return;
     }
     int width = 0;
     int height = 0;
-    SDL_GetWindowSize(record.sdlWindow, &width, &height);
+    SDL_GetWindowSize(window, &width, &height);
     if (HeldMotionSlot.x <= 0 || HeldMotionSlot.y <= 0 || HeldMotionSlot.x >= width - 1 ||
         HeldMotionSlot.y >= height - 1) {
         HeldMotionSlot.held = false;
@@ -232,7 +204,8 @@ void TranslateDesktopEvent(const SDL_Event& event) {
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
             InputQueue().push_back(MakeMessage(record->handle, WM_CLOSE, 0, 0));
         } else if (event.window.event == SDL_WINDOWEVENT_ENTER) {
-            SDL_SetCursor(record->cursor != nullptr ? record->cursor : SDL_GetDefaultCursor());
+            SDL_Cursor* cursor = SdlPartOf(*record).cursor;
+            SDL_SetCursor(cursor != nullptr ? cursor : SDL_GetDefaultCursor());
         }
         break;
     }
@@ -241,9 +214,8 @@ void TranslateDesktopEvent(const SDL_Event& event) {
         WPARAM key =
             VirtualKeyOf(event.key.keysym.scancode, (event.key.keysym.mod & KMOD_NUM) != 0);
         if (record != nullptr && key != 0) {
-            // Repeat count 1; bit 30 tells an auto-repeat (the key was down already).
-            LPARAM flags = 1 | (event.key.repeat != 0 ? LPARAM{1} << 30 : 0);
-            InputQueue().push_back(MakeMessage(record->handle, WM_KEYDOWN, key, flags));
+            InputQueue().push_back(
+                MakeMessage(record->handle, WM_KEYDOWN, key, KeyDownParam(event.key.repeat != 0)));
         }
         break;
     }
@@ -283,8 +255,10 @@ void TranslateDesktopEvent(const SDL_Event& event) {
     }
 }
 
-void TakeDesktopEvents() {
-    if (IsHeadless() || SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+} // namespace
+
+void TakeBackendInput() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
         return;
     }
     SDL_Event event;
@@ -292,23 +266,4 @@ void TakeDesktopEvents() {
         TranslateDesktopEvent(event);
     }
     FlushHeldMotion();
-}
-
-} // namespace
-
-BOOL PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags) {
-    if (message == nullptr) {
-        return FALSE;
-    }
-    TakeDesktopEvents();
-    bool remove = (removeFlags & PM_REMOVE) != 0;
-    bool found = TakeFrom(PostedQueue(), message, window, filterMin, filterMax, remove) ||
-                 TakeFrom(InputQueue(), message, window, filterMin, filterMax, remove) ||
-                 TakeScripted(message, window, filterMin, filterMax, remove);
-    return found ? TRUE : FALSE;
-}
-
-WNDPROC WindowProcedure(HWND window) {
-    WindowRecord* record = FindWindowRecord(window);
-    return record != nullptr ? record->procedure : nullptr;
 }

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/icon_pixels.h"
-#include "platform/sdl/window_registry.h"
+#include "platform/sdl/sdl_window.h"
 
 SDL_Surface* MakeProgramIcon() {
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, PROGRAM_ICON_SIZE, PROGRAM_ICON_SIZE, 32,

@@ -1,8 +1,8 @@
 // The page's input: the canvas's keyboard and mouse events turned into the
 // same window messages the desktop makes, and files dropped on the page or
-// chosen with its file picker as WM_DROPFILES, in the input queue, handed out
-// with the posted messages one at a time by PeekMessageA (the queues
-// themselves: platform/message_queues.cpp).
+// chosen with its file picker as WM_DROPFILES, in the input queue, which
+// PeekMessageA hands out with the posted and scripted messages one at a time
+// (the queues themselves: platform/message_queues.cpp).
 //
 // The program's loop never waits, but a page must give the browser back its
 // thread to show a frame and to hear input. PeekMessageA does so: every call
@@ -14,8 +14,9 @@
 #include <emscripten/html5.h>
 
 #include "platform/gdi.h"
+#include "platform/internal/backend.h"
 #include "platform/internal/message_queues.h"
-#include "platform/web/web_window.h"
+#include "platform/web/web_input.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ EM_JS(int, TakeDroppedFile, (char* buffer, int size, double maxBytes), {
 
 // Dropped files become WM_DROPFILES for the canvas's window, as input.
 void TakeDroppedFiles() {
-    HWND window = CanvasWindow();
+    HWND window = FirstWindow();
     char path[1024];
     while (window != nullptr &&
            TakeDroppedFile(path, sizeof path, double(MAX_MAP_FILE_BYTES)) > 0) {
@@ -119,13 +120,13 @@ WPARAM VirtualKeyOf(unsigned long keyCode) {
 }
 
 EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
-    HWND window = CanvasWindow();
+    HWND window = FirstWindow();
     const WPARAM key = VirtualKeyOf(event->keyCode);
     if (window == nullptr || key == 0) {
         return EM_FALSE;
     }
-    // Auto-repeats are key presses too, as on the desktop.
-    InputQueue().push_back(MakeMessage(window, WM_KEYDOWN, key, event->repeat ? 1 : 0));
+    // Auto-repeats are key presses too, with the same fields as on the desktop.
+    InputQueue().push_back(MakeMessage(window, WM_KEYDOWN, key, KeyDownParam(event->repeat != 0)));
     // The canvas keeps the keys it uses from the page (F5 would reload, F3
     // search, arrows scroll); Tab still moves the focus on, and shortcuts
     // with a modifier stay the browser's.
@@ -134,7 +135,7 @@ EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
 }
 
 EM_BOOL OnMouseMove(int, const EmscriptenMouseEvent* event, void*) {
-    HWND window = CanvasWindow();
+    HWND window = FirstWindow();
     if (window == nullptr) {
         return EM_FALSE;
     }
@@ -155,9 +156,9 @@ WPARAM ButtonMask(unsigned short button) {
 }
 
 EM_BOOL OnMouseButton(int type, const EmscriptenMouseEvent* event, void*) {
-    HWND window = CanvasWindow();
+    HWND window = FirstWindow();
     const WPARAM mask = ButtonMask(event->button);
-    WebWindow* record = FindWebWindow(window);
+    const WindowRecord* record = FindWindowRecord(window);
     if (record == nullptr || mask == 0) {
         return EM_FALSE;
     }
@@ -196,19 +197,7 @@ void ListenToCanvas() {
     emscripten_set_mouseup_callback(CANVAS, nullptr, EM_TRUE, OnMouseButton);
 }
 
-BOOL PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags) {
-    if (message == nullptr) {
-        return FALSE;
-    }
+void TakeBackendInput() {
     WaitForAnimationFrame();
     TakeDroppedFiles();
-    const bool remove = (removeFlags & PM_REMOVE) != 0;
-    const bool found = TakeFrom(PostedQueue(), message, window, filterMin, filterMax, remove) ||
-                       TakeFrom(InputQueue(), message, window, filterMin, filterMax, remove);
-    return found ? TRUE : FALSE;
-}
-
-WNDPROC WindowProcedure(HWND window) {
-    WebWindow* record = FindWebWindow(window);
-    return record != nullptr ? record->procedure : nullptr;
 }

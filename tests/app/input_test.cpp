@@ -29,7 +29,6 @@ class CountingPresenter : public Presenter {
 class Shell : public testing::Test {
   protected:
     void SetUp() override {
-        SetHeadlessMode(true);
         AppRunning = true;
         CellSize = 10;
         MapIndex = 0;
@@ -378,7 +377,6 @@ class RecordingPresenter : public Presenter {
 } // namespace
 
 TEST(MainLoop, HandlesOneMessagePerFrameAndExitsWithZero) {
-    SetHeadlessMode(true);
     AppRunning = true;
     RecordingPresenter presenter;
     SetFallbackPresenter(&presenter);

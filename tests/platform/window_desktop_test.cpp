@@ -254,6 +254,10 @@ TEST_F(WindowDesktop, TurnsDesktopInputIntoMessages) {
         codes.push_back(key.wParam);
     }
     EXPECT_EQ(codes, (std::vector<WPARAM>{VK_F1, VK_ESCAPE, VK_UP, VK_HOME, VK_END, VK_F9}));
+    // A press: a repeat count of 1, the key not down before.
+    for (const Received& key : keys) {
+        EXPECT_EQ(key.lParam, LPARAM{1}) << "key " << key.wParam;
+    }
 
     // The keypad with NumLock off (the server's start-up state) gives the
     // same codes as the main arrows, Home and End.
@@ -270,9 +274,14 @@ TEST_F(WindowDesktop, TurnsDesktopInputIntoMessages) {
     RunCommand("xdotool keydown Down");
     auto held = Only(CollectFor(1200ms), {WM_KEYDOWN});
     RunCommand("xdotool keyup Down");
-    EXPECT_GT(held.size(), 2u);
+    ASSERT_GT(held.size(), 2u);
     for (const Received& key : held) {
         EXPECT_EQ(key.wParam, VK_DOWN);
+    }
+    // The press, then auto-repeats: each a count of 1 with bit 30 (down before) set.
+    EXPECT_EQ(held.front().lParam, LPARAM{1});
+    for (size_t i = 1; i < held.size(); i++) {
+        EXPECT_EQ(held[i].lParam, LPARAM{0x40000001}) << "repeat " << i;
     }
 
     // A single right click, then a quick pair: the second of the pair is a

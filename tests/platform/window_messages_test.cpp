@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/internal/backend.h"
 #include "platform/presenter.h"
 #include "platform/window_system.h"
 #include "tests/fixtures/window_class.h"
@@ -65,7 +66,6 @@ std::vector<UINT> DrainMessages() {
 class WindowMessages : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(SetHeadlessMode(true));
         Delivered.clear();
         HandleWorkedDuringDestroy = false;
         SecondDestroyResult = TRUE;
@@ -245,9 +245,8 @@ TEST_F(WindowMessages, AdjustedRectangleGivesTheClientAreaBack) {
     EXPECT_EQ(client.bottom, 600);
     EXPECT_FALSE(AdjustWindowRect(nullptr, WS_SYSMENU, FALSE));
 
-    // Headless windows show nothing and cannot turn into desktop windows.
+    // Headless windows show nothing.
     EXPECT_EQ(GetWindowPresenter(otherWindow), nullptr);
-    EXPECT_FALSE(SetHeadlessMode(false));
 }
 
 TEST_F(WindowMessages, RefusesBadClassesWindowsAndHandles) {
@@ -298,6 +297,10 @@ TEST_F(WindowMessages, RefusesBadClassesWindowsAndHandles) {
     }
 
     EXPECT_FALSE(UnregisterClassA("Wayfinch", nullptr)) << "its window still exists";
+    // Class names are one name in any letter case, for the windows of a class too.
+    EXPECT_FALSE(UnregisterClassA("WAYFINCH", nullptr)) << "its window still exists";
+    EXPECT_TRUE(ClassHasWindows("wAYFINCH"));
+    EXPECT_FALSE(ClassHasWindows("Wayfinc"));
     EXPECT_FALSE(UnregisterClassA("Nowhere", nullptr));
 
     HWND stale = reinterpret_cast<HWND>(uintptr_t{0x1234});
@@ -310,6 +313,13 @@ TEST_F(WindowMessages, RefusesBadClassesWindowsAndHandles) {
     EXPECT_EQ(DispatchMessageA(nullptr), 0);
     EXPECT_FALSE(PeekMessageA(nullptr, nullptr, 0, 0, PM_REMOVE));
     EXPECT_TRUE(Delivered.empty());
+}
+
+// Every backend builds WM_KEYDOWN's lParam with KeyDownParam: a repeat count
+// of 1, and bit 30 only on an auto-repeat; nothing else is set.
+TEST(KeyMessage, RepeatCountOneAndBit30OnAutoRepeats) {
+    EXPECT_EQ(KeyDownParam(false), LPARAM{0x00000001});
+    EXPECT_EQ(KeyDownParam(true), LPARAM{0x40000001});
 }
 
 } // namespace

@@ -1,0 +1,5 @@
+#include <SDL.h>
+#include <fontconfig/fontconfig.h>
+
+#include "platform/internal/backend.h"
+#include "platform/sdl/sdl_window.h"

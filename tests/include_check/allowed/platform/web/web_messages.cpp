@@ -1,0 +1,3 @@
+#include <emscripten/html5.h>
+
+#include "platform/web/web_input.h"

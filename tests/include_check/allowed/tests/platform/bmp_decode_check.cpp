@@ -1,0 +1,1 @@
+#include "platform/internal/bmp_decode.h"

@@ -1,0 +1,2 @@
+#include "app/shell.h"
+#include "platform/internal/message_queues.h"

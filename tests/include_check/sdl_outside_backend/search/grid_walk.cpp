@@ -1,0 +1,3 @@
+#include <vector>
+
+#include <SDL2/SDL.h>
