@@ -65,20 +65,7 @@ void RulesSearch::RunJumpPoints(const RulesQuery& query, RulesResult& result) {
         query.record ? JumpPoints<HEURISTIC, true>(query, result)
                      : JumpPoints<HEURISTIC, false>(query, result);
     };
-    switch (query.heuristic) {
-    case H::OCTILE:
-        run.template operator()<H::OCTILE>();
-        break;
-    case H::EUCLIDEAN:
-        run.template operator()<H::EUCLIDEAN>();
-        break;
-    case H::CHEBYSHEV:
-        run.template operator()<H::CHEBYSHEV>();
-        break;
-    case H::ZERO:
-        run.template operator()<H::ZERO>();
-        break;
-    }
+    WithHeuristic(query.heuristic, run);
 }
 
 void RulesSearch::RecordScanned(uint32_t index, RulesResult& result) {

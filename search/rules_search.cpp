@@ -108,20 +108,7 @@ void RulesSearch::RunBestFirst(const RulesQuery& query, RulesResult& result) {
                          : BestFirst<HEURISTIC, false, false>(query, weight, Open, result);
         }
     };
-    switch (heuristic) {
-    case H::OCTILE:
-        run.template operator()<H::OCTILE>();
-        break;
-    case H::EUCLIDEAN:
-        run.template operator()<H::EUCLIDEAN>();
-        break;
-    case H::CHEBYSHEV:
-        run.template operator()<H::CHEBYSHEV>();
-        break;
-    case H::ZERO:
-        run.template operator()<H::ZERO>();
-        break;
-    }
+    WithHeuristic(heuristic, run);
 }
 
 template <SearchHeuristic H, bool GREEDY, bool RECORD, class OPEN>

@@ -57,6 +57,25 @@ template <SearchHeuristic H> inline double Estimate(uint32_t dx, uint32_t dy) {
     }
 }
 
+// Calls run.template operator()<H>() with the estimate named at run time, so
+// that each search is compiled once for every estimate.
+template <class Run> void WithHeuristic(SearchHeuristic heuristic, Run&& run) {
+    switch (heuristic) {
+    case SearchHeuristic::OCTILE:
+        run.template operator()<SearchHeuristic::OCTILE>();
+        break;
+    case SearchHeuristic::EUCLIDEAN:
+        run.template operator()<SearchHeuristic::EUCLIDEAN>();
+        break;
+    case SearchHeuristic::CHEBYSHEV:
+        run.template operator()<SearchHeuristic::CHEBYSHEV>();
+        break;
+    case SearchHeuristic::ZERO:
+        run.template operator()<SearchHeuristic::ZERO>();
+        break;
+    }
+}
+
 enum class RulesStatus {
     FOUND,
     NO_PATH,       // every cell reachable from the start was expanded

@@ -124,11 +124,7 @@ TEST(CliBench, OneLinePerProblemAndASummary) {
 TEST(CliBench, MapLargerThanTheWindowIsSearchedWhole) {
     TempFolder folder;
     const std::string map = folder.File("wide.map");
-    std::string text = "type octile\nheight 3\nwidth 900\nmap\n";
-    for (int y = 0; y < 3; y++) {
-        text += std::string(900, '.') + "\n";
-    }
-    WriteBytes(map, text);
+    WriteOpenGridMap(map, 900, 3);
     const std::string scen = folder.File("wide.map.scen");
     WriteBytes(scen, "version 1\n"
                      "0\twide.map\t900\t3\t1\t1\t700\t1\t699\n"

@@ -169,11 +169,7 @@ TEST(Cli, GridExportReadsBackAsTheMap) {
 TEST(Cli, GridMapsAreSearchedWholeByEverySearchCommand) {
     TempFolder folder;
     const std::string map = folder.File("wide.map");
-    std::string text = "type octile\nheight 3\nwidth 900\nmap\n";
-    for (int y = 0; y < 3; y++) {
-        text += std::string(900, '.') + "\n";
-    }
-    WriteBytes(map, text);
+    WriteOpenGridMap(map, 900, 3);
     const std::string query = " --map " + map + " --start 1,1 --goal 850,1";
 
     CliRun search = RunCli("search" + query, folder);
