@@ -306,7 +306,7 @@ TEST_F(WindowDesktop, TurnsDesktopInputIntoMessages) {
                                  WM_RBUTTONDBLCLK, WM_RBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP}));
 }
 
-// With neither a display nor headless mode there is no window, and the
+// On the desktop backend with no display there is no window, and the
 // reason is there to print.
 TEST(WindowNoDisplay, CreateFailsWithAReason) {
     std::string display = std::getenv("DISPLAY") != nullptr ? std::getenv("DISPLAY") : "";
