@@ -1,6 +1,7 @@
 // The workbench on a real desktop: started as a user starts it, driven with
 // the mouse and keys through the X server, looked at, and closed.
 
+#include <array>
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -123,6 +124,23 @@ void ClickCloseBox(const std::string& window) {
     XCloseDisplay(display);
 }
 
+// One drag-and-drop client message from the source window to the target:
+// the source in the first field, then the four given.
+void SendDragMessage(Display* display, Window source, Window target, Atom type,
+                     const std::array<long, 4>& fields) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = target;
+    event.xclient.message_type = type;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(source);
+    for (size_t i = 0; i < fields.size(); i++) {
+        event.xclient.data.l[i + 1] = fields[i];
+    }
+    XSendEvent(display, target, False, NoEventMask, &event);
+    XFlush(display);
+}
+
 // Drags files onto the window's middle as a file manager does, through the
 // desktop's drag-and-drop protocol (XDND version 5): enter, position, drop,
 // then the files' URIs handed over when the window asks for the selection.
@@ -140,18 +158,7 @@ bool DropFilesOnWindow(const std::string& window, const std::vector<std::string>
     const Atom uriList = atom("text/uri-list");
     XSetSelectionOwner(display, selection, source, CurrentTime);
     auto send = [&](const char* type, long l1, long l2, long l3, long l4) {
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = target;
-        event.xclient.message_type = atom(type);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = static_cast<long>(source);
-        event.xclient.data.l[1] = l1;
-        event.xclient.data.l[2] = l2;
-        event.xclient.data.l[3] = l3;
-        event.xclient.data.l[4] = l4;
-        XSendEvent(display, target, False, NoEventMask, &event);
-        XFlush(display);
+        SendDragMessage(display, source, target, atom(type), {l1, l2, l3, l4});
     };
     // Waits for the window's status, its request for the file names, and its
     // finish, answering the request.
@@ -224,17 +231,7 @@ void VanishMidDrag(const std::string& window) {
     Window child = 0;
     XTranslateCoordinates(display, target, root, 400, 300, &x, &y, &child);
     auto send = [&](const char* type, long l1, long l2, long l3, long l4) {
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = target;
-        event.xclient.message_type = atom(type);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = static_cast<long>(source);
-        event.xclient.data.l[1] = l1;
-        event.xclient.data.l[2] = l2;
-        event.xclient.data.l[3] = l3;
-        event.xclient.data.l[4] = l4;
-        XSendEvent(display, target, False, NoEventMask, &event);
+        SendDragMessage(display, source, target, atom(type), {l1, l2, l3, l4});
     };
     // Four types, so the window also reads the source's type list.
     send("XdndEnter", (5L << 24) | 1, static_cast<long>(atom("text/uri-list")), None, None);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "decoded_picture_check.h"
 #include "platform/internal/bmp_decode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -18,19 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         return 0;
     }
-    if (decoded.width < 1 || decoded.height < 1 || decoded.width > BMP_MAX_SIDE ||
-        decoded.height > BMP_MAX_SIDE ||
-        decoded.pixels.size() != static_cast<size_t>(decoded.width) * decoded.height) {
-        std::abort();
-    }
-    // Reading every pixel lets the address checker vouch for the whole buffer;
-    // the unused top byte must always be clear.
-    DWORD seen = 0;
-    for (DWORD pixel : decoded.pixels) {
-        seen |= pixel;
-    }
-    if ((seen & 0xFF000000) != 0) {
-        std::abort();
-    }
+    CheckDecodedPicture(decoded, SIZE_MAX);
     return 0;
 }
