@@ -490,6 +490,7 @@ void GridSearch::SettleLists(SearchNode* const* pool, uint32_t created) {
         });
     }
     NewNode = pool[-static_cast<std::ptrdiff_t>(created)];
+    handedOut_.assign(pool - created, pool);
     FreeList.resize(FreeList.size() - created);
 }
 

@@ -288,6 +288,9 @@ class GridSearch {
     // the nodes a search makes together close in memory.
     // A growing pool adds blocks, so that no node moves.
     std::vector<std::unique_ptr<SearchNode[]>> nodeStore_;
+    // The nodes the last search took from FreeList, in the order they lay
+    // there (SettleLists), for RecycleNodes to put back in that order.
+    std::vector<SearchNode*> handedOut_;
     // Makes the pool hold `capacity` nodes, all of them in FreeList, with
     // room in every list and array sized by it.
     void ReservePool(uint32_t capacity);

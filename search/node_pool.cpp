@@ -67,6 +67,7 @@ void GridSearch::ReservePool(uint32_t capacity) {
     OpenList.reserve(capacity);
     ClosedList.reserve(capacity);
     FreeList.reserve(capacity);
+    handedOut_.reserve(capacity);
     packedNodes_.resize(capacity);
     // Default-initialised, as nodes are: the search writes every field.
     nodeStore_.emplace_back(new SearchNode[added]);
@@ -81,21 +82,30 @@ void GridSearch::ReservePool(uint32_t capacity) {
     FastOpenList.Reserve(capacity, uint64_t(DIAGONAL_COST) * capacity + 4 * side * 10);
     AdviseHugePages(block, added * sizeof(SearchNode));
     AdviseHugePages(packedNodes_.data(), packedNodes_.size() * sizeof(uint64_t));
-    for (const std::vector<SearchNode*>* list : {&OpenList, &ClosedList, &FreeList}) {
+    for (const std::vector<SearchNode*>* list : {&OpenList, &ClosedList, &FreeList, &handedOut_}) {
         AdviseHugePages(list->data(), list->capacity() * sizeof(SearchNode*));
     }
     FastOpenList.AdviseHugePages();
 }
 
 void GridSearch::RecycleNodes() {
-    // Closed nodes go back last-expanded first, so the next search makes its
-    // nodes in the memory order this one expanded them. Which node is handed
-    // out when is invisible in any result, but in the plain order every other
-    // search walks the pool against its layout and takes three times as long
-    // on a full pool (6 ms instead of 2 at cell size 1).
-    FreeList.insert(FreeList.end(), ClosedList.rbegin(), ClosedList.rend());
+    if (ClosedList.size() + OpenList.size() == handedOut_.size()) {
+        // The lists hold just the nodes the last search took: they go back
+        // where they lay, so FreeList keeps one order from search to search
+        // and every search makes its nodes along the pool's memory. Put back
+        // in any other order, the pool ends up shuffled after a few long
+        // searches, and each node made is a cache miss (a third of the time
+        // of a search that fills half a 512 x 512 map's pool).
+        FreeList.insert(FreeList.end(), handedOut_.begin(), handedOut_.end());
+    } else {
+        // Someone else took or gave back nodes: closed nodes go back
+        // last-expanded first, which keeps the next search near this one's
+        // memory order.
+        FreeList.insert(FreeList.end(), ClosedList.rbegin(), ClosedList.rend());
+        FreeList.insert(FreeList.end(), OpenList.begin(), OpenList.end());
+    }
+    handedOut_.clear();
     ClosedList.clear();
-    FreeList.insert(FreeList.end(), OpenList.begin(), OpenList.end());
     OpenList.clear();
     FastOpenList.Clear();
 }
