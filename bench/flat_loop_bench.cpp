@@ -8,7 +8,9 @@
 // tells how much the engine's bookkeeping (the node pool, the lists the
 // workbench draws, the marks it keeps readable) costs over the bare search.
 //
-//   EngineVersusFlat/MAP/wN   every problem of the map's scenario file at
+//   EngineVersusFlat/MAP/wN   every 1 in k problems of the map's scenario file
+//                             (about 600 of them, from the longest down, so
+//                             every bucket is in; --all_problems: all) at
 //                             weight N, once on each side in every iteration,
 //                             the two alternating which goes first. Counters:
 //                             CPU ns per expansion of each, their ratio
@@ -224,7 +226,20 @@ struct ProblemSet {
     std::unique_ptr<FlatLoop> flat;
 };
 
-std::unique_ptr<ProblemSet> LoadSet(const std::filesystem::path& mapPath) {
+// About this many problems per set, unless --all_problems.
+constexpr size_t SAMPLE = 600;
+
+// Every step-th problem from the last backwards, so the longest is among them.
+std::vector<Scenario> Sample(const std::vector<Scenario>& problems, size_t count) {
+    const size_t step = std::max<size_t>(1, problems.size() / count);
+    std::vector<Scenario> sample;
+    for (size_t k = problems.size(); k >= step; k -= step) {
+        sample.push_back(problems[k - 1]);
+    }
+    return sample;
+}
+
+std::unique_ptr<ProblemSet> LoadSet(const std::filesystem::path& mapPath, bool allProblems) {
     auto set = std::make_unique<ProblemSet>();
     std::string error;
     if (!ParseGridMap(ReadFile(mapPath), set->map, error)) {
@@ -236,6 +251,9 @@ std::unique_ptr<ProblemSet> LoadSet(const std::filesystem::path& mapPath) {
     } catch (const ScenarioFormatError& fault) {
         std::fprintf(stderr, "%s.scen: %s\n", mapPath.c_str(), fault.what());
         return nullptr;
+    }
+    if (!allProblems) {
+        set->problems = Sample(set->problems, SAMPLE);
     }
     set->name = mapPath.stem().string();
     const GridMap& map = set->map;
@@ -318,6 +336,15 @@ void EngineVersusFlat(benchmark::State& state, ProblemSet* set, uint32_t weight)
 } // namespace
 
 int main(int argc, char** argv) {
+    bool allProblems = false;
+    for (int k = 1; k < argc; k++) {
+        if (std::string(argv[k]) == "--all_problems") {
+            allProblems = true;
+            std::copy(argv + k + 1, argv + argc + 1, argv + k);
+            argc--;
+            break;
+        }
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
@@ -336,7 +363,7 @@ int main(int argc, char** argv) {
     }
     std::vector<std::unique_ptr<ProblemSet>> sets;
     for (const auto& path : maps) {
-        if (auto set = LoadSet(path)) {
+        if (auto set = LoadSet(path, allProblems)) {
             for (uint32_t weight : {0u, 1u}) {
                 benchmark::RegisterBenchmark(
                     ("EngineVersusFlat/" + set->name + "/w" + std::to_string(weight)).c_str(),
