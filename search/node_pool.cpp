@@ -94,8 +94,8 @@ void GridSearch::RecycleNodes() {
         // where they lay, so FreeList keeps one order from search to search
         // and every search makes its nodes along the pool's memory. Put back
         // in any other order, the pool ends up shuffled after a few long
-        // searches, and each node made is a cache miss (a third of the time
-        // of a search that fills half a 512 x 512 map's pool).
+        // searches, and each node made is a cache miss: searches on the
+        // 512 x 512 benchmark maps took 1.5 to 2 times as long.
         FreeList.insert(FreeList.end(), handedOut_.begin(), handedOut_.end());
     } else {
         // Someone else took or gave back nodes: closed nodes go back
