@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/replay.h"
 #include "app/shell.h"
 #include "globals/platform_objects.h"
 #include "platform/presenter.h"
@@ -46,8 +47,12 @@ int RunWorkbenchHeadless(const std::vector<ScriptedEvent>& events, PresentedFram
         PushScriptedMessage(event.message, event.wParam, event.lParam);
     }
     SetFirstMapFile(firstMap, firstCellSize);
+    // A scripted run shows the same frames every time: the replay plays by
+    // the frames drawn, not by the time they took.
+    UseFrameClock(true);
     std::string commandLine;
     int exitCode = WinMain(GetModuleHandleA(nullptr), nullptr, commandLine.data(), SW_SHOWDEFAULT);
+    UseFrameClock(false);
     SetFirstMapFile("");
     SetFallbackPresenter(nullptr);
     return exitCode;

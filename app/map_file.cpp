@@ -1,4 +1,5 @@
 #include "app/map_file.h"
+#include "app/map_editor.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -55,6 +56,7 @@ bool OpenMapFile(const std::string& fileName, bool useGridCellSize) {
                      EscapeControlBytes(fileName).c_str(), reason.c_str());
         return false;
     }
+    ForgetMapEdits();
     DrawCalculatingFrame();
     MapFileName = fileName;
     if (useGridCellSize && facts.gridCellSize > 0) {
