@@ -6,6 +6,7 @@
 #include "app/replay.h"
 #include "app/shell.h"
 #include "globals/platform_objects.h"
+#include "globals/settings.h"
 #include "platform/presenter.h"
 
 namespace {
@@ -50,6 +51,8 @@ int RunWorkbenchHeadless(const std::vector<ScriptedEvent>& events, PresentedFram
     // A scripted run shows the same frames every time: the replay plays by
     // the frames drawn, not by the time they took.
     UseFrameClock(true);
+    // A run after another starts as the first did.
+    AppRunning = true;
     std::string commandLine;
     int exitCode = WinMain(GetModuleHandleA(nullptr), nullptr, commandLine.data(), SW_SHOWDEFAULT);
     UseFrameClock(false);

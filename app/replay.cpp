@@ -127,11 +127,14 @@ bool ReplayMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 bool DrawReplayFrame() {
+    // The frame clock reads the frames drawn before this one: a replay's
+    // first frame shows its start.
+    const double now = ClockSeconds();
     FramesDrawn++;
     if (Current == nullptr) {
         return false;
     }
-    Current->state.Show(Search, Current->control.Frame(ClockSeconds()));
+    Current->state.Show(Search, Current->control.Frame(now));
     for (std::string& line : ReplayModeLines()) {
         ModeLines.push_back(std::move(line));
     }
