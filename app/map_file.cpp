@@ -8,8 +8,8 @@
 #include "globals/settings.h"
 #include "platform/gdi.h"
 #include "platform/message_text.h"
-#include "render/render.h"
 #include "render/map_picture.h"
+#include "render/render.h"
 #include "render/workbench_search.h"
 
 bool InspectMapFile(const std::string& fileName, MapFileFacts& facts, std::string& reason) {

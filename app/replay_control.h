@@ -10,8 +10,8 @@
 class ReplayControl {
   public:
     // The speeds + and - choose from, in expansions per second.
-    static constexpr uint32_t RATES[] = {1,    2,     5,     10,    20,     50,     100,
-                                         200,  500,   1000,  2000,  5000,   10000,  20000,
+    static constexpr uint32_t RATES[] = {1,     2,      5,      10,     20,     50,    100,
+                                         200,   500,    1000,   2000,   5000,   10000, 20000,
                                          50000, 100000, 200000, 500000, 1000000};
 
     // Plays a replay of `expansions` expansions from the first, at the

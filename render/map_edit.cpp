@@ -25,8 +25,8 @@ void ClassifyCells(const RECT& area) {
     const LONG size = static_cast<LONG>(CellSize);
     const LONG firstX = (area.left + size - 1) / size;
     const LONG firstY = (area.top + size - 1) / size;
-    const LONG endX = std::min<LONG>((area.right + size - 1) / size,
-                                     static_cast<LONG>(Search.RegionColumns()));
+    const LONG endX =
+        std::min<LONG>((area.right + size - 1) / size, static_cast<LONG>(Search.RegionColumns()));
     const LONG endY =
         std::min<LONG>((area.bottom + size - 1) / size, static_cast<LONG>(Search.RegionRows()));
     for (LONG i = firstX; i < endX; i++) {

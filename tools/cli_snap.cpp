@@ -25,12 +25,29 @@
 namespace {
 
 const std::map<std::string, WPARAM> KEY_NAMES = {
-    {"F1", VK_F1},       {"F2", VK_F2},         {"F3", VK_F3},           {"F4", VK_F4},
-    {"F5", VK_F5},       {"F6", VK_F6},         {"F7", VK_F7},           {"F8", VK_F8},
-    {"F9", VK_F9},       {"Up", VK_UP},         {"Down", VK_DOWN},       {"Left", VK_LEFT},
-    {"Right", VK_RIGHT}, {"Home", VK_HOME},     {"End", VK_END},         {"Esc", VK_ESCAPE},
-    {"Space", VK_SPACE}, {"Comma", VK_OEM_COMMA}, {"Period", VK_OEM_PERIOD}, {"Plus", VK_OEM_PLUS},
-    {"Minus", VK_OEM_MINUS}, {"Shift", VK_SHIFT}, {"Ctrl", VK_CONTROL},
+    {"F1", VK_F1},
+    {"F2", VK_F2},
+    {"F3", VK_F3},
+    {"F4", VK_F4},
+    {"F5", VK_F5},
+    {"F6", VK_F6},
+    {"F7", VK_F7},
+    {"F8", VK_F8},
+    {"F9", VK_F9},
+    {"Up", VK_UP},
+    {"Down", VK_DOWN},
+    {"Left", VK_LEFT},
+    {"Right", VK_RIGHT},
+    {"Home", VK_HOME},
+    {"End", VK_END},
+    {"Esc", VK_ESCAPE},
+    {"Space", VK_SPACE},
+    {"Comma", VK_OEM_COMMA},
+    {"Period", VK_OEM_PERIOD},
+    {"Plus", VK_OEM_PLUS},
+    {"Minus", VK_OEM_MINUS},
+    {"Shift", VK_SHIFT},
+    {"Ctrl", VK_CONTROL},
 };
 
 // The key code of a key name: one of KEY_NAMES, or a letter or digit (its
@@ -175,8 +192,7 @@ int RunSnap(const std::vector<std::string>& args) {
                 {name == "--lpress" ? WM_LBUTTONDOWN : WM_MBUTTONDOWN, held, lastMouse});
         } else if (name == "--lrelease" || name == "--mrelease") {
             held &= ~(name == "--lrelease" ? MK_LBUTTON : MK_MBUTTON);
-            events.push_back(
-                {name == "--lrelease" ? WM_LBUTTONUP : WM_MBUTTONUP, held, lastMouse});
+            events.push_back({name == "--lrelease" ? WM_LBUTTONUP : WM_MBUTTONUP, held, lastMouse});
         } else if (name == "--key") {
             PushKeyPress(value, events);
         } else if (name == "--keydown") {

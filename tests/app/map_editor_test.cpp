@@ -87,8 +87,7 @@ class Editor : public testing::Test {
         const bool left = button == MK_LBUTTON;
         Send(WM_MOUSEMOVE, 0, MAKELPARAM(from.x, from.y));
         Send(left ? WM_LBUTTONDOWN : WM_MBUTTONDOWN, button, MAKELPARAM(from.x, from.y));
-        Send(WM_MOUSEMOVE, button,
-             MAKELPARAM((from.x + to.x) / 2, (from.y + to.y) / 2));
+        Send(WM_MOUSEMOVE, button, MAKELPARAM((from.x + to.x) / 2, (from.y + to.y) / 2));
         Send(WM_MOUSEMOVE, button, MAKELPARAM(to.x, to.y));
         Send(left ? WM_LBUTTONUP : WM_MBUTTONUP, 0, MAKELPARAM(to.x, to.y));
     }

@@ -7,8 +7,8 @@ TEST(ReplayControl, StartsAtARateThatShowsTheSearchInFourSecondsAtMost) {
         uint32_t expansions;
         uint32_t rate;
     };
-    const Case cases[] = {{1, 1}, {4, 1}, {5, 2}, {399, 100}, {400, 100}, {401, 200},
-                          {3088, 1000}, {100000, 50000}, {50000000, 1000000}};
+    const Case cases[] = {{1, 1},     {4, 1},       {5, 2},          {399, 100},         {400, 100},
+                          {401, 200}, {3088, 1000}, {100000, 50000}, {50000000, 1000000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expansions);
         ReplayControl replay;

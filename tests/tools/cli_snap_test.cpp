@@ -116,12 +116,13 @@ TEST(CliSnap, TheReplayKeysShowFewerVisitedCellsThanTheLiveFrame) {
 TEST(CliSnap, BadEventsAreOneLineAndExitCodeTwo) {
     TempFolder folder;
     const std::string out = " --out " + folder.File("frame.png");
-    const char* const cases[] = {"--key Ctrl+", "--key Shift+Nothing", "--key Ctrl+Alt+Z",
-                                 "--keydown Hyper", "--keyup", "--key ab"};
+    const char* const cases[] = {"--key Ctrl+",      "--key Shift+Nothing",
+                                 "--key Ctrl+Alt+Z", "--keydown Hyper",
+                                 "--keyup",          "--key ab"};
     for (const char* events : cases) {
         SCOPED_TRACE(events);
-        CliRun run = RunCli("snap --dir " + std::string(BRASSEL_SOURCE_DIR) + out + " " + events,
-                            folder);
+        CliRun run =
+            RunCli("snap --dir " + std::string(BRASSEL_SOURCE_DIR) + out + " " + events, folder);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_FALSE(std::filesystem::exists(folder.File("frame.png")));
