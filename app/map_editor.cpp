@@ -82,17 +82,6 @@ void KeepEditedPicture() {
     }
 }
 
-void BeginStroke(WPARAM button, bool erasing, LPARAM lParam) {
-    // Painting changes the grid the replay shows: back to the live search.
-    EndReplay();
-    Edit.stroking = true;
-    Edit.erasing = erasing;
-    Edit.button = button;
-    Edit.stroke = Stroke{};
-    CellAt(lParam, Edit.lastX, Edit.lastY);
-    EditCell(Edit.lastX, Edit.lastY);
-}
-
 void EndStroke() {
     if (!Edit.stroking) {
         return;
@@ -106,6 +95,19 @@ void EndStroke() {
         Edit.history.pop_front();
     }
     KeepEditedPicture();
+}
+
+void BeginStroke(WPARAM button, bool erasing, LPARAM lParam) {
+    // Painting changes the grid the replay shows: back to the live search.
+    EndReplay();
+    // A second button while the first is held starts a stroke of its own.
+    EndStroke();
+    Edit.stroking = true;
+    Edit.erasing = erasing;
+    Edit.button = button;
+    Edit.stroke = Stroke{};
+    CellAt(lParam, Edit.lastX, Edit.lastY);
+    EditCell(Edit.lastX, Edit.lastY);
 }
 
 void Undo() {
