@@ -3,8 +3,10 @@
 #include <cstring>
 #include <string>
 
+#include "app/replay.h"
 #include "app/shell.h"
 #include "globals/platform_objects.h"
+#include "globals/settings.h"
 #include "platform/presenter.h"
 
 namespace {
@@ -46,8 +48,14 @@ int RunWorkbenchHeadless(const std::vector<ScriptedEvent>& events, PresentedFram
         PushScriptedMessage(event.message, event.wParam, event.lParam);
     }
     SetFirstMapFile(firstMap, firstCellSize);
+    // A scripted run shows the same frames every time: the replay plays by
+    // the frames drawn, not by the time they took.
+    UseFrameClock(true);
+    // A run after another starts as the first did.
+    AppRunning = true;
     std::string commandLine;
     int exitCode = WinMain(GetModuleHandleA(nullptr), nullptr, commandLine.data(), SW_SHOWDEFAULT);
+    UseFrameClock(false);
     SetFirstMapFile("");
     SetFallbackPresenter(nullptr);
     return exitCode;

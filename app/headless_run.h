@@ -27,6 +27,8 @@ struct PresentedFrame {
 // firstCellSize when not 0), until the script is worked off, then closes its
 // window as a user would. Returns WinMain's exit code; frame
 // holds the last presented frame (empty when none was presented). The
+// replay plays by the frames drawn (UseFrameClock), so a script gives the
+// same frames every time. The
 // program linked with the headless backend opens no real window; linked with
 // another, the workbench shows on it as it runs.
 int RunWorkbenchHeadless(const std::vector<ScriptedEvent>& events, PresentedFrame& frame,

@@ -6,7 +6,9 @@
 
 #include <string>
 
+#include "app/map_editor.h"
 #include "app/map_file.h"
+#include "app/replay.h"
 #include "app/shell.h"
 #include "globals/platform_objects.h"
 #include "globals/settings.h"
@@ -17,6 +19,7 @@
 #include "render/workbench_search.h"
 
 void ReloadMap(MapChange change) {
+    EditorBeforeReload(change == MapChange::PREVIOUS_MAP || change == MapChange::NEXT_MAP);
     DrawCalculatingFrame();
     switch (change) {
     case MapChange::CELL_SIZE_UP:
@@ -118,6 +121,11 @@ bool HandleKey(HWND window, WPARAM key) {
 } // namespace
 
 LRESULT WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    // The keys and buttons the workbench adds (map_editor.h, replay.h); none
+    // of them means anything to the designed handling below.
+    if (EditorMessage(message, wParam, lParam) || ReplayMessage(message, wParam, lParam)) {
+        return 0;
+    }
     switch (message) {
     case WM_KEYDOWN:
         if (HandleKey(window, wParam)) {

@@ -1,4 +1,5 @@
 #include "app/map_file.h"
+#include "app/map_editor.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,8 +8,8 @@
 #include "globals/settings.h"
 #include "platform/gdi.h"
 #include "platform/message_text.h"
-#include "render/render.h"
 #include "render/map_picture.h"
+#include "render/render.h"
 #include "render/workbench_search.h"
 
 bool InspectMapFile(const std::string& fileName, MapFileFacts& facts, std::string& reason) {
@@ -55,6 +56,7 @@ bool OpenMapFile(const std::string& fileName, bool useGridCellSize) {
                      EscapeControlBytes(fileName).c_str(), reason.c_str());
         return false;
     }
+    ForgetMapEdits();
     DrawCalculatingFrame();
     MapFileName = fileName;
     if (useGridCellSize && facts.gridCellSize > 0) {

@@ -6,6 +6,7 @@
 
 #include "app/map_file.h"
 #include "app/shell.h"
+#include "app/workbench_pass.h"
 #include "globals/platform_objects.h"
 #include "globals/settings.h"
 #include "platform/perf_counter.h"
@@ -29,6 +30,7 @@ uint32_t FirstCellSize = 0;
 } // namespace
 
 void ShutDown() {
+    ResetWorkbenchModes();
     ReleaseMap();
     if (OverlayFont != nullptr) {
         OverlayFont->ReleaseDeviceObjects();
@@ -172,7 +174,7 @@ int WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
             TranslateMessage(&message);
             DispatchMessageA(&message);
         }
-        Render();
+        RenderPass();
     }
 
     // The window is gone by now; its handle is no longer valid.

@@ -92,6 +92,13 @@ BOOL HoldImageFile(LPCSTR name, BITMAP* info, UINT* gridCellSize);
 // Forgets the held picture: LoadImageA reads that name from its file again.
 void ReleaseHeldImage();
 
+// Our own addition for the map editor: holds a copy of the bitmap's picture
+// (an edited map) under the name, so every later LoadImageA of the name (a
+// reload at another cell size) gives the edited picture. HoldImageFile of
+// the name reads its file again, since the file is not what is held. FALSE
+// for an unknown handle.
+BOOL HoldEditedImage(LPCSTR name, HBITMAP bitmap);
+
 // Why the last LoadImageA or HoldImageFile of this thread failed, in a few
 // words ("" after a success). Our own addition, for the map loader's message.
 const char* GetLastImageLoadError();
@@ -104,6 +111,11 @@ UINT GetGridMapCellSize(HBITMAP bitmap);
 // The colour of one pixel of the bitmap selected into the device context, as
 // 0x00BBGGRR; CLR_INVALID outside the bitmap or with no bitmap selected.
 COLORREF GetPixel(HDC dc, int x, int y);
+
+// Sets one pixel of the bitmap selected into the device context to the colour
+// (0x00BBGGRR) and returns the colour set; CLR_INVALID (-1) outside the
+// bitmap or with no bitmap selected.
+COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour);
 
 constexpr DWORD BI_RGB = 0;
 constexpr UINT DIB_RGB_COLORS = 0;

@@ -198,6 +198,21 @@ void ReleaseHeldImage() {
     Held = HeldImage{};
 }
 
+BOOL HoldEditedImage(LPCSTR name, HBITMAP bitmap) {
+    const GdiBitmap* found = FindGdiBitmap(bitmap);
+    if (name == nullptr || found == nullptr) {
+        return FALSE;
+    }
+    Held.name = name;
+    // No file has this picture: the file's identity stays unknown, so a
+    // HoldImageFile of the name reads the file again.
+    Held.identity = FileIdentity{};
+    Held.bitmap = *found;
+    Held.bitmap.isSection = false;
+    Held.held = true;
+    return TRUE;
+}
+
 const char* GetLastImageLoadError() {
     return LastLoadError.c_str();
 }
@@ -214,6 +229,16 @@ COLORREF GetPixel(HDC dc, int x, int y) {
     }
     DWORD pixel = bitmap->Row(y)[x];
     return ((pixel >> 16) & 0xFF) | (pixel & 0xFF00) | ((pixel & 0xFF) << 16);
+}
+
+COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour) {
+    GdiBitmap* bitmap = FindSelectedBitmap(dc);
+    if (bitmap == nullptr || !bitmap->Contains(x, y)) {
+        return CLR_INVALID;
+    }
+    colour &= 0x00FFFFFF;
+    bitmap->Row(y)[x] = ((colour >> 16) & 0xFF) | (colour & 0xFF00) | ((colour & 0xFF) << 16);
+    return colour;
 }
 
 HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, void* section,

@@ -150,3 +150,16 @@ uint32_t GridMapCellColour(char terrain) {
         return 0x8C7850;
     }
 }
+
+std::string FormatGridMap(const GridMap& map) {
+    std::string out = "type octile\nheight " + std::to_string(map.height) + "\nwidth " +
+                      std::to_string(map.width) + "\nmap\n";
+    out.reserve(out.size() + (size_t(map.width) + 1) * map.height);
+    for (uint32_t y = 0; y < map.height; y++) {
+        for (uint32_t x = 0; x < map.width; x++) {
+            out += map.Blocked(x, y) ? '@' : '.';
+        }
+        out += '\n';
+    }
+    return out;
+}

@@ -32,3 +32,8 @@ uint32_t GridMapCellSize(uint32_t width, uint32_t height);
 // The colour (0x00RRGGBB) a map cell is drawn in: black for passable
 // terrain, otherwise a colour by the terrain letter.
 uint32_t GridMapCellColour(char terrain);
+
+// The text of a map file for a grid: its header, then rows of '.' (free) and
+// '@' (blocked). The terrain letters are not kept: ParseGridMap of the text
+// gives the same passable cells.
+std::string FormatGridMap(const GridMap& map);

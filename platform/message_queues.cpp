@@ -1,5 +1,6 @@
 #include "platform/internal/message_queues.h"
 
+#include <array>
 #include <chrono>
 
 #include "platform/internal/backend.h"
@@ -45,6 +46,20 @@ bool TakeScripted(MSG* message, HWND window, UINT filterMin, UINT filterMax, boo
         }
     }
     return false;
+}
+
+// Which keys are down, as of the last message taken from the queue: the
+// program reads Shift and Ctrl with the message they came before, not as
+// the keyboard stands when the message is finally handled.
+std::array<bool, 256>& KeysDown() {
+    static std::array<bool, 256> down{};
+    return down;
+}
+
+void NoteKeyMessage(const MSG& message) {
+    if ((message.message == WM_KEYDOWN || message.message == WM_KEYUP) && message.wParam < 256) {
+        KeysDown()[message.wParam] = message.message == WM_KEYDOWN;
+    }
 }
 
 } // namespace
@@ -94,12 +109,16 @@ void QueueMouseButton(HWND window, UINT classStyle, WPARAM mask, bool down, bool
         const bool doubleClick = (classStyle & CS_DBLCLKS) != 0 && secondOfSeries;
         if (mask == MK_LBUTTON) {
             message = doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
+        } else if (mask == MK_MBUTTON) {
+            message = doubleClick ? WM_MBUTTONDBLCLK : WM_MBUTTONDOWN;
         } else {
             message = doubleClick ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN;
         }
     } else {
         HeldButtons &= ~mask;
-        message = mask == MK_LBUTTON ? WM_LBUTTONUP : WM_RBUTTONUP;
+        message = mask == MK_LBUTTON   ? WM_LBUTTONUP
+                  : mask == MK_MBUTTON ? WM_MBUTTONUP
+                                       : WM_RBUTTONUP;
     }
     const LPARAM position = MAKELPARAM(static_cast<WORD>(client.x), static_cast<WORD>(client.y));
     InputQueue().push_back(MakeMessage(window, message, HeldButtons, position));
@@ -154,5 +173,13 @@ BOOL PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UIN
     bool found = TakeFrom(PostedQueue(), message, window, filterMin, filterMax, remove) ||
                  TakeFrom(InputQueue(), message, window, filterMin, filterMax, remove) ||
                  TakeScripted(message, window, filterMin, filterMax, remove);
+    if (found && remove) {
+        NoteKeyMessage(*message);
+    }
     return found ? TRUE : FALSE;
+}
+
+SHORT GetKeyState(int virtualKey) {
+    const bool down = virtualKey >= 0 && virtualKey < 256 && KeysDown()[size_t(virtualKey)];
+    return down ? static_cast<SHORT>(0x8000) : SHORT{0};
 }

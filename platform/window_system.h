@@ -60,6 +60,7 @@ constexpr UINT WM_DESTROY = 0x0002;
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_QUIT = 0x0012;
 constexpr UINT WM_KEYDOWN = 0x0100;
+constexpr UINT WM_KEYUP = 0x0101;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
@@ -67,17 +68,27 @@ constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
 constexpr UINT WM_RBUTTONDOWN = 0x0204;
 constexpr UINT WM_RBUTTONUP = 0x0205;
 constexpr UINT WM_RBUTTONDBLCLK = 0x0206;
+constexpr UINT WM_MBUTTONDOWN = 0x0207;
+constexpr UINT WM_MBUTTONUP = 0x0208;
+constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
 constexpr UINT WM_DROPFILES = 0x0233; // wParam: the HDROP of files dropped on the window
 
 // Mouse-message wParam: which buttons are held.
 constexpr WPARAM MK_LBUTTON = 0x0001;
 constexpr WPARAM MK_RBUTTON = 0x0002;
+constexpr WPARAM MK_SHIFT = 0x0004;
+constexpr WPARAM MK_CONTROL = 0x0008;
+constexpr WPARAM MK_MBUTTON = 0x0010;
 
 // WM_KEYDOWN, from every backend: wParam a virtual-key code, lParam a repeat
 // count of 1 with bit 30 set when the key was already down (an auto-repeat;
 // KeyDownParam in platform/internal/backend.h makes it). Letters and digits
-// arrive as their upper-case ASCII codes.
+// arrive as their upper-case ASCII codes. WM_KEYUP follows when the key is
+// let go (lParam: bits 30 and 31 set).
+constexpr WPARAM VK_SHIFT = 0x10;
+constexpr WPARAM VK_CONTROL = 0x11;
 constexpr WPARAM VK_ESCAPE = 0x1B;
+constexpr WPARAM VK_SPACE = 0x20;
 constexpr WPARAM VK_END = 0x23;
 constexpr WPARAM VK_HOME = 0x24;
 constexpr WPARAM VK_LEFT = 0x25;
@@ -93,6 +104,12 @@ constexpr WPARAM VK_F6 = 0x75;
 constexpr WPARAM VK_F7 = 0x76;
 constexpr WPARAM VK_F8 = 0x77;
 constexpr WPARAM VK_F9 = 0x78;
+constexpr WPARAM VK_ADD = 0x6B;      // the keypad's +
+constexpr WPARAM VK_SUBTRACT = 0x6D; // the keypad's -
+constexpr WPARAM VK_OEM_PLUS = 0xBB; // the main keyboard's = and + key
+constexpr WPARAM VK_OEM_COMMA = 0xBC;
+constexpr WPARAM VK_OEM_MINUS = 0xBD;
+constexpr WPARAM VK_OEM_PERIOD = 0xBE;
 
 // Stock objects.
 constexpr int BLACK_BRUSH = 4;
@@ -155,6 +172,10 @@ BOOL TranslateMessage(const MSG* message); // no character messages exist: alway
 LRESULT DispatchMessageA(const MSG* message);
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The state of a key as of the last message PeekMessageA removed: the top
+// bit set (a negative value) while it is down, that is after a WM_KEYDOWN of
+// it and before its WM_KEYUP. The program asks it for Shift and Ctrl.
+SHORT GetKeyState(int virtualKey);
 void PostQuitMessage(int exitCode); // queues WM_QUIT (no window, wParam = exit code)
 
 // Files dropped on a window. The handle a WM_DROPFILES message carries names
@@ -174,6 +195,12 @@ void DragFinish(HDROP drop);
 // backend wrote for the drop (the page's, of a file from the browser) is
 // removed by DragFinish, so a finished drop leaves nothing behind.
 HDROP MakeFileDrop(const char* fileName, bool removeWhenFinished = false);
+
+// Our own addition: a file the program wrote for the user (a saved map). On
+// the desktop it stays where it was written. The page has no folder the user
+// sees, so there it is offered as a download of that name and the page's own
+// copy is removed. False when it could not be handed over.
+bool HandFileToUser(const char* path);
 
 // Presentation mode of a window. A window starts windowed: its back buffer is
 // shown at its own size in the client area. Full screen, the window covers the

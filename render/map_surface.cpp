@@ -5,6 +5,7 @@
 
 #include "render/map_surface.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/gdi.h"
@@ -44,14 +45,15 @@ struct PixelPacking {
 // Reads every pixel of the bitmap selected into the device context and writes
 // it packed into the locked surface. BYTES, the pixel size, is a constant here
 // so that each pixel's copy is a plain store rather than a call.
+// The pixels of area, with lockrect locked at its top-left corner.
 template <UINT BYTES>
-void PackPixels(HDC deviceContext, const BITMAP& bmp, const D3DLOCKED_RECT& lockrect,
+void PackPixels(HDC deviceContext, const RECT& area, const D3DLOCKED_RECT& lockrect,
                 const PixelPacking& packing) {
     auto* pBits = static_cast<BYTE*>(lockrect.pBits);
-    for (LONG y = 0; y < bmp.bmHeight; y++) {
+    for (LONG y = 0; y < area.bottom - area.top; y++) {
         BYTE* row = pBits + static_cast<size_t>(y) * lockrect.Pitch;
-        for (LONG x = 0; x < bmp.bmWidth; x++) {
-            COLORREF colour = GetPixel(deviceContext, x, y);
+        for (LONG x = 0; x < area.right - area.left; x++) {
+            COLORREF colour = GetPixel(deviceContext, area.left + x, area.top + y);
             // A channel of width 0 shifts right by 8 and so contributes nothing.
             DWORD red = ((colour & 0xFF) >> packing.redRight) << packing.redLeft;
             DWORD green = (((colour >> 8) & 0xFF) >> packing.greenRight) << packing.greenLeft;
@@ -60,6 +62,42 @@ void PackPixels(HDC deviceContext, const BITMAP& bmp, const D3DLOCKED_RECT& lock
             // The lowest bytes first: the machine is little endian like the surface.
             std::memcpy(row + static_cast<size_t>(x) * BYTES, &dwColor, BYTES);
         }
+    }
+}
+
+// Packs the bitmap's pixels of area into the same area of the surface.
+void PackArea(IDirect3DSurface8* pSurface, HDC deviceContext, const RECT& area, D3DFORMAT format) {
+    // The shifts and the pixel size are the same for every pixel.
+    const UINT redBits = FormatRedBits(format);
+    const UINT greenBits = FormatGreenBits(format);
+    const UINT blueBits = FormatBlueBits(format);
+    const PixelPacking packing{8 - redBits, 8 - greenBits, 8 - blueBits, greenBits + blueBits,
+                               blueBits};
+    const UINT bytesPerPixel =
+        (FormatUnusedBits(format) + FormatAlphaBits(format) + redBits + greenBits + blueBits) / 8;
+
+    D3DLOCKED_RECT lockrect{};
+    if (SUCCEEDED(pSurface->LockRect(&lockrect, &area, 0))) {
+        // A format outside the table has no bytes per pixel: every pixel is
+        // still read, and nothing is written.
+        switch (bytesPerPixel) {
+        case 1:
+            PackPixels<1>(deviceContext, area, lockrect, packing);
+            break;
+        case 2:
+            PackPixels<2>(deviceContext, area, lockrect, packing);
+            break;
+        case 3:
+            PackPixels<3>(deviceContext, area, lockrect, packing);
+            break;
+        case 4:
+            PackPixels<4>(deviceContext, area, lockrect, packing);
+            break;
+        default:
+            PackPixels<0>(deviceContext, area, lockrect, packing);
+            break;
+        }
+        pSurface->UnlockRect();
     }
 }
 
@@ -113,37 +151,22 @@ IDirect3DSurface8* MakeImageSurface(IDirect3DDevice8* device, HDC deviceContext,
         pSurface = nullptr;
     }
 
-    // The shifts and the pixel size are the same for every pixel.
-    const UINT redBits = FormatRedBits(format);
-    const UINT greenBits = FormatGreenBits(format);
-    const UINT blueBits = FormatBlueBits(format);
-    const PixelPacking packing{8 - redBits, 8 - greenBits, 8 - blueBits, greenBits + blueBits,
-                               blueBits};
-    const UINT bytesPerPixel =
-        (FormatUnusedBits(format) + FormatAlphaBits(format) + redBits + greenBits + blueBits) / 8;
-
-    D3DLOCKED_RECT lockrect{};
-    if (pSurface != nullptr && SUCCEEDED(pSurface->LockRect(&lockrect, nullptr, 0))) {
-        // A format outside the table has no bytes per pixel: every pixel is
-        // still read, and nothing is written.
-        switch (bytesPerPixel) {
-        case 1:
-            PackPixels<1>(deviceContext, bmp, lockrect, packing);
-            break;
-        case 2:
-            PackPixels<2>(deviceContext, bmp, lockrect, packing);
-            break;
-        case 3:
-            PackPixels<3>(deviceContext, bmp, lockrect, packing);
-            break;
-        case 4:
-            PackPixels<4>(deviceContext, bmp, lockrect, packing);
-            break;
-        default:
-            PackPixels<0>(deviceContext, bmp, lockrect, packing);
-            break;
-        }
-        pSurface->UnlockRect();
+    if (pSurface != nullptr) {
+        PackArea(pSurface, deviceContext, RECT{0, 0, bmp.bmWidth, bmp.bmHeight}, format);
     }
     return pSurface;
+}
+
+void UpdateImageSurface(IDirect3DSurface8* surface, HDC deviceContext, const RECT& area,
+                        D3DFORMAT format) {
+    D3DSURFACE_DESC desc{};
+    if (surface == nullptr || FAILED(surface->GetDesc(&desc))) {
+        return;
+    }
+    const RECT inside = {std::max<LONG>(area.left, 0), std::max<LONG>(area.top, 0),
+                         std::min<LONG>(area.right, static_cast<LONG>(desc.Width)),
+                         std::min<LONG>(area.bottom, static_cast<LONG>(desc.Height))};
+    if (inside.left < inside.right && inside.top < inside.bottom) {
+        PackArea(surface, deviceContext, inside, format);
+    }
 }

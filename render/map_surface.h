@@ -22,3 +22,9 @@ IDirect3DSurface8* LoadImageSurface(IDirect3DDevice8* device, const char* fileNa
 // device context, so a map load decodes its file once.
 IDirect3DSurface8* MakeImageSurface(IDirect3DDevice8* device, HDC deviceContext, HBITMAP bitmap,
                                     D3DFORMAT format);
+
+// Packs the pixels of one area of the bitmap selected into the device context
+// into the same area of a surface MakeImageSurface made from it, after the
+// bitmap changed there (the map editor's strokes). Clipped to the surface.
+void UpdateImageSurface(IDirect3DSurface8* surface, HDC deviceContext, const RECT& area,
+                        D3DFORMAT format);

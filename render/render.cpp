@@ -15,6 +15,7 @@
 #include "globals/settings.h"
 #include "render/algorithm_view.h"
 #include "render/map_picture.h"
+#include "render/mode_lines.h"
 #include "render/text_font.h"
 #include "render/workbench_search.h"
 
@@ -254,9 +255,16 @@ void DrawTextLine(float y, DWORD colour) {
     }
 }
 
-// The panel and its edges, one line taller under the benchmark rules.
+// The panel's lines beyond the designed ones: the algorithm's under the
+// benchmark rules, then the mode lines.
+float ExtraLinesHeight() {
+    return (FrameRules.active ? EXTRA_LINE_HEIGHT : 0.0f) +
+           EXTRA_LINE_HEIGHT * static_cast<float>(ModeLines.size());
+}
+
+// The panel and its edges, one line taller for each extra line.
 void DrawPanel() {
-    const float extra = FrameRules.active ? EXTRA_LINE_HEIGHT : 0.0f;
+    const float extra = ExtraLinesHeight();
     ScreenVertex panel[4];
     std::copy(std::begin(PanelVertices), std::end(PanelVertices), panel);
     panel[2].y += extra;
@@ -293,6 +301,12 @@ void DrawPanelText() {
         snprintf(TextBuffer, TEXT_BUFFER_SIZE, "F8: Algorithm %s",
                  std::string(AlgorithmName(FrameRules.algorithm)).c_str());
         DrawTextLine(ALGORITHM_LINE_Y, TEXT_ON_COLOUR);
+    }
+    float y = designed ? ALGORITHM_LINE_Y : ALGORITHM_LINE_Y + EXTRA_LINE_HEIGHT;
+    for (const std::string& line : ModeLines) {
+        snprintf(TextBuffer, TEXT_BUFFER_SIZE, "%s", line.c_str());
+        DrawTextLine(y, TEXT_ON_COLOUR);
+        y += EXTRA_LINE_HEIGHT;
     }
 }
 

@@ -179,10 +179,10 @@ int RunAnimate(const std::vector<std::string>& args) {
     auto drawFrames = [&](auto&& use) {
         ReplayState state(search, trace);
         for (uint32_t step : steps) {
-            state.Growing(step);
+            state.Growing(search, step);
             use(capture.Frame(), delay);
         }
-        state.Finished();
+        state.Finished(search);
         use(capture.Frame(), FINAL_HOLD_MS);
     };
     PrintAnimation(OutcomeWord(search.Outcome), trace.steps.size(),

@@ -20,6 +20,11 @@ void ReleaseUnusedBackend() {}
 
 void TakeBackendInput() {}
 
+// A file written for the user is where the program wrote it.
+bool HandFileToUser(const char* path) {
+    return path != nullptr;
+}
+
 // There is no display: the mode the program was designed for.
 void GetDesktopMode(UINT* width, UINT* height, UINT* refreshRate) {
     if (width != nullptr) {

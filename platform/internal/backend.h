@@ -41,6 +41,9 @@ void ReleaseUnusedBackend();
 // window messages. The page also gives the browser its thread back here.
 void TakeBackendInput();
 
+// Files: HandFileToUser (window_system.h), a file the program wrote for the
+// user: kept where it is on the desktop, a download in the page.
+
 // Presenter: record.presenter above; the table registers it for the window's
 // handle (presenter.h) and removes it before the record goes.
 
@@ -55,3 +58,6 @@ constexpr LPARAM KEY_WAS_DOWN = LPARAM{1} << 30;
 constexpr LPARAM KeyDownParam(bool autoRepeat) {
     return 1 | (autoRepeat ? KEY_WAS_DOWN : 0);
 }
+// The lParam of WM_KEYUP: a repeat count of 1, the key was down (bit 30) and
+// is being let go (bit 31).
+constexpr LPARAM KEY_UP_PARAM = 1 | KEY_WAS_DOWN | (LPARAM{1} << 31);

@@ -27,8 +27,8 @@ bool TakeFrom(std::deque<MSG>& queue, MSG* message, HWND window, UINT filterMin,
               bool remove);
 // The buttons held down, as mouse messages carry them in wParam.
 extern WPARAM HeldButtons;
-// Queues the message of a left or right button (mask MK_LBUTTON or
-// MK_RBUTTON) going down or up at the client position, and keeps HeldButtons.
+// Queues the message of a left, middle or right button (mask MK_LBUTTON,
+// MK_MBUTTON or MK_RBUTTON) going down or up at the client position, and keeps HeldButtons.
 // A press that is the second of a quick series becomes a double click when
 // the window's class asks for them (CS_DBLCLKS in classStyle).
 void QueueMouseButton(HWND window, UINT classStyle, WPARAM mask, bool down, bool secondOfSeries,

@@ -67,12 +67,24 @@ WPARAM VirtualKeyOf(SDL_Scancode key, bool numLock) {
         return 0x0D;
     case SDL_SCANCODE_LSHIFT:
     case SDL_SCANCODE_RSHIFT:
-        return 0x10;
+        return VK_SHIFT;
     case SDL_SCANCODE_LCTRL:
     case SDL_SCANCODE_RCTRL:
-        return 0x11;
+        return VK_CONTROL;
     case SDL_SCANCODE_SPACE:
-        return 0x20;
+        return VK_SPACE;
+    case SDL_SCANCODE_COMMA:
+        return VK_OEM_COMMA;
+    case SDL_SCANCODE_PERIOD:
+        return VK_OEM_PERIOD;
+    case SDL_SCANCODE_EQUALS:
+        return VK_OEM_PLUS;
+    case SDL_SCANCODE_MINUS:
+        return VK_OEM_MINUS;
+    case SDL_SCANCODE_KP_PLUS:
+        return VK_ADD;
+    case SDL_SCANCODE_KP_MINUS:
+        return VK_SUBTRACT;
     case SDL_SCANCODE_PAGEUP:
         return 0x21;
     case SDL_SCANCODE_PAGEDOWN:
@@ -99,7 +111,23 @@ WPARAM VirtualKeyOf(SDL_Scancode key, bool numLock) {
 }
 
 WPARAM ButtonMask(Uint8 button) {
-    return button == SDL_BUTTON_LEFT ? MK_LBUTTON : button == SDL_BUTTON_RIGHT ? MK_RBUTTON : 0;
+    switch (button) {
+    case SDL_BUTTON_LEFT:
+        return MK_LBUTTON;
+    case SDL_BUTTON_MIDDLE:
+        return MK_MBUTTON;
+    case SDL_BUTTON_RIGHT:
+        return MK_RBUTTON;
+    default:
+        return 0;
+    }
+}
+
+// The buttons held, as mouse messages carry them in wParam.
+WPARAM MouseKeys(Uint32 sdlButtons) {
+    return ((sdlButtons & SDL_BUTTON_LMASK) != 0 ? MK_LBUTTON : 0) |
+           ((sdlButtons & SDL_BUTTON_MMASK) != 0 ? MK_MBUTTON : 0) |
+           ((sdlButtons & SDL_BUTTON_RMASK) != 0 ? MK_RBUTTON : 0);
 }
 
 // The client position of a mouse event, in the pixels of the presented
@@ -143,9 +171,7 @@ void FlushHeldMotion() {
     WindowRecord* record = FindWindowBySdlId(HeldMotionSlot.sdlWindowId);
     POINT client{};
     if (record != nullptr && ClientPosition(*record, HeldMotionSlot.x, HeldMotionSlot.y, &client)) {
-        WPARAM buttons = ((HeldMotionSlot.buttons & SDL_BUTTON_LMASK) != 0 ? MK_LBUTTON : 0) |
-                         ((HeldMotionSlot.buttons & SDL_BUTTON_RMASK) != 0 ? MK_RBUTTON : 0);
-        QueueMouseMove(record->handle, buttons, client);
+        QueueMouseMove(record->handle, MouseKeys(HeldMotionSlot.buttons), client);
     }
 }
 
@@ -209,13 +235,16 @@ void TranslateDesktopEvent(const SDL_Event& event) {
         }
         break;
     }
-    case SDL_KEYDOWN: {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
         WindowRecord* record = FindWindowBySdlId(event.key.windowID);
         WPARAM key =
             VirtualKeyOf(event.key.keysym.scancode, (event.key.keysym.mod & KMOD_NUM) != 0);
         if (record != nullptr && key != 0) {
+            const bool down = event.type == SDL_KEYDOWN;
             InputQueue().push_back(
-                MakeMessage(record->handle, WM_KEYDOWN, key, KeyDownParam(event.key.repeat != 0)));
+                MakeMessage(record->handle, down ? WM_KEYDOWN : WM_KEYUP, key,
+                            down ? KeyDownParam(event.key.repeat != 0) : KEY_UP_PARAM));
         }
         break;
     }

@@ -182,3 +182,8 @@ void ApplyBackendFullScreen(WindowRecord& record) {
     // Full screen, each present waits for the display's retrace.
     part.presenter->SetVSync(record.fullScreen);
 }
+
+// The user finds a file the program wrote where it said it wrote it.
+bool HandFileToUser(const char* path) {
+    return path != nullptr;
+}

@@ -7,8 +7,9 @@
 // The program's loop never waits, but a page must give the browser back its
 // thread to show a frame and to hear input. PeekMessageA does so: every call
 // first waits for the browser's next animation frame, so each pass of the
-// loop (at most one message, one frame) runs once per displayed frame. While
-// it waits, the page may call into the program (its replay control).
+// loop (at most one message, one frame) runs once per displayed frame. The
+// page's own controls send their keys through Module.sentKeys, so a button
+// is the same message as its key.
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -25,16 +26,11 @@ constexpr const char* CANVAS = "#canvas";
 constexpr double DOUBLE_CLICK_MS = 500.0;
 constexpr long DOUBLE_CLICK_PIXELS = 4;
 
-// Waits for the next animation frame, and for as long as the page holds the
-// loop (Module.holdLoop, a promise: the page's replay draws its own frames
-// meanwhile).
+// Waits for the next animation frame.
 // The body is JavaScript, which the C++ formatter would break.
 // clang-format off
 EM_ASYNC_JS(void, WaitForAnimationFrame, (), {
     await new Promise(function(resolve) { requestAnimationFrame(resolve); });
-    while (Module['holdLoop']) {
-        await Module['holdLoop'];
-    }
 });
 // clang-format on
 
@@ -85,6 +81,23 @@ EM_JS(int, TakeDroppedFile, (char* buffer, int size, double maxBytes), {
 });
 // clang-format on
 
+// The key codes the page's controls send (Module.sentKeys), oldest first; 0
+// when none waits.
+// clang-format off
+EM_JS(int, TakeSentKey, (), {
+    var waiting = Module['sentKeys'];
+    return waiting && waiting.length > 0 ? (waiting.shift() | 0) : 0;
+});
+// clang-format on
+
+// A control's key is a press of that key, as from the keyboard.
+void TakeSentKeys() {
+    HWND window = FirstWindow();
+    for (int key = 0; window != nullptr && (key = TakeSentKey()) != 0;) {
+        InputQueue().push_back(MakeMessage(window, WM_KEYDOWN, WPARAM(key), KeyDownParam(false)));
+    }
+}
+
 // Dropped files become WM_DROPFILES for the canvas's window, as input.
 void TakeDroppedFiles() {
     HWND window = FirstWindow();
@@ -107,8 +120,20 @@ LPARAM PositionParameter(POINT client) {
 }
 
 // The platform's key code of a key (the browser's key codes are the same
-// numbers for every key the program knows), or 0 for keys it has no code for.
+// numbers for every key the program knows, but for the two that one browser
+// numbers its own way), or 0 for keys it has no code for.
 WPARAM VirtualKeyOf(unsigned long keyCode) {
+    constexpr unsigned long OTHER_EQUALS = 61;
+    constexpr unsigned long OTHER_MINUS = 173;
+    if (keyCode == OTHER_EQUALS) {
+        return VK_OEM_PLUS;
+    }
+    if (keyCode == OTHER_MINUS) {
+        return VK_OEM_MINUS;
+    }
+    const bool punctuation = keyCode == VK_OEM_PLUS || keyCode == VK_OEM_COMMA ||
+                             keyCode == VK_OEM_MINUS || keyCode == VK_OEM_PERIOD ||
+                             keyCode == VK_ADD || keyCode == VK_SUBTRACT;
     const bool letterOrDigit =
         (keyCode >= 'A' && keyCode <= 'Z') || (keyCode >= '0' && keyCode <= '9');
     const bool function = keyCode >= VK_F1 && keyCode < VK_F1 + 12;
@@ -116,22 +141,27 @@ WPARAM VirtualKeyOf(unsigned long keyCode) {
     const bool other = keyCode == VK_ESCAPE || keyCode == 0x08 || keyCode == 0x09 ||
                        keyCode == 0x0D || keyCode == 0x10 || keyCode == 0x11 || keyCode == 0x2D ||
                        keyCode == 0x2E;
-    return letterOrDigit || function || navigation || other ? keyCode : 0;
+    return letterOrDigit || function || navigation || other || punctuation ? keyCode : 0;
 }
 
-EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
+EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void*) {
     HWND window = FirstWindow();
     const WPARAM key = VirtualKeyOf(event->keyCode);
     if (window == nullptr || key == 0) {
         return EM_FALSE;
     }
     // Auto-repeats are key presses too, with the same fields as on the desktop.
-    InputQueue().push_back(MakeMessage(window, WM_KEYDOWN, key, KeyDownParam(event->repeat != 0)));
+    const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+    InputQueue().push_back(MakeMessage(window, down ? WM_KEYDOWN : WM_KEYUP, key,
+                                       down ? KeyDownParam(event->repeat != 0) : KEY_UP_PARAM));
     // The canvas keeps the keys it uses from the page (F5 would reload, F3
-    // search, arrows scroll); Tab still moves the focus on, and shortcuts
-    // with a modifier stay the browser's.
+    // search, arrows scroll, Space scroll); Tab still moves the focus on, and
+    // shortcuts with a modifier stay the browser's, but for the editor's
+    // undo and save.
     const bool modified = event->ctrlKey || event->altKey || event->metaKey;
-    return key != 0x09 && !modified ? EM_TRUE : EM_FALSE;
+    const bool editorShortcut =
+        event->ctrlKey && !event->altKey && !event->metaKey && (key == 'Z' || key == 'S');
+    return key != 0x09 && (!modified || editorShortcut) ? EM_TRUE : EM_FALSE;
 }
 
 EM_BOOL OnMouseMove(int, const EmscriptenMouseEvent* event, void*) {
@@ -152,7 +182,7 @@ EM_BOOL OnMouseMove(int, const EmscriptenMouseEvent* event, void*) {
 }
 
 WPARAM ButtonMask(unsigned short button) {
-    return button == 0 ? MK_LBUTTON : button == 2 ? MK_RBUTTON : 0;
+    return button == 0 ? MK_LBUTTON : button == 1 ? MK_MBUTTON : button == 2 ? MK_RBUTTON : 0;
 }
 
 EM_BOOL OnMouseButton(int type, const EmscriptenMouseEvent* event, void*) {
@@ -191,7 +221,8 @@ void ListenToCanvas() {
         return;
     }
     listening = true;
-    emscripten_set_keydown_callback(CANVAS, nullptr, EM_TRUE, OnKeyDown);
+    emscripten_set_keydown_callback(CANVAS, nullptr, EM_TRUE, OnKey);
+    emscripten_set_keyup_callback(CANVAS, nullptr, EM_TRUE, OnKey);
     emscripten_set_mousemove_callback(CANVAS, nullptr, EM_TRUE, OnMouseMove);
     emscripten_set_mousedown_callback(CANVAS, nullptr, EM_TRUE, OnMouseButton);
     emscripten_set_mouseup_callback(CANVAS, nullptr, EM_TRUE, OnMouseButton);
@@ -199,5 +230,6 @@ void ListenToCanvas() {
 
 void TakeBackendInput() {
     WaitForAnimationFrame();
+    TakeSentKeys();
     TakeDroppedFiles();
 }

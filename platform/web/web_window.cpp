@@ -2,6 +2,8 @@
 // canvas. The window table takes the frame off the window's size as on the
 // desktop, so the client area must come out as the canvas.
 
+#include <emscripten.h>
+
 #include "platform/internal/backend.h"
 #include "platform/web/canvas_presenter.h"
 #include "platform/web/web_input.h"
@@ -16,7 +18,39 @@ CanvasPresenter& Canvas() {
     return presenter;
 }
 
+// Offers the file in the page's file system as a download of its own name,
+// then removes the page's copy; 0 when it cannot be read.
+// The body is JavaScript, which the C++ formatter would break.
+// clang-format off
+EM_JS(int, OfferDownload, (const char* path), {
+    var name = UTF8ToString(path);
+    try {
+        var bytes = FS.readFile(name);
+        var blob = new Blob([bytes], { type: 'application/octet-stream' });
+        var link = document.createElement('a');
+        link.href = URL.createObjectURL(blob);
+        link.download = name.split('/').pop();
+        document.body.appendChild(link);
+        link.click();
+        link.remove();
+        setTimeout(function() { URL.revokeObjectURL(link.href); }, 60000);
+        FS.unlink(name);
+        if (Module['onFileOffered']) {
+            Module['onFileOffered'](link.download, bytes);
+        }
+        return 1;
+    } catch (error) {
+        err('brassel: cannot offer ' + name + ': ' + error);
+        return 0;
+    }
+});
+// clang-format on
+
 } // namespace
+
+bool HandFileToUser(const char* path) {
+    return path != nullptr && OfferDownload(path) != 0;
+}
 
 bool OpenBackendWindow(WindowRecord& record, const WindowClassRecord&, LPCSTR, int, int) {
     if (FirstWindow() != nullptr || record.clientWidth != CANVAS_WIDTH ||

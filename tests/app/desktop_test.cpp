@@ -305,6 +305,78 @@ TEST_F(WorkbenchDesktop, ShowsTheSearchTheInputAsksForAndQuitsOnEsc) {
     EXPECT_EQ(workbench.WaitForExit(), 0) << RunCommand("cat " + TempFile("stderr.txt"));
 }
 
+// Edit mode and the replay through the desktop's own keys and buttons: a
+// wall painted with a left-button drag, the search replayed, paused, taken
+// back to its start and stepped three expansions on, as the headless
+// workbench shows the same input; then R and Ctrl+Z give the live search on
+// the map as it was.
+TEST_F(WorkbenchDesktop, PaintsWallsAndStepsThroughAReplayAsHeadless) {
+    Workbench workbench(TempFile("stderr.txt"));
+    const std::string window = workbench.FindWindow();
+    ASSERT_FALSE(window.empty()) << "no window titled Wayfinch";
+    const std::string on = " --window " + window + " ";
+    Do(window, "mousemove" + on + "160 220");
+    Do(window, "click" + on + "3");
+    Do(window, "key" + on + "e");
+    Do(window, "mousemove" + on + "430 150");
+    Do(window, "mousedown" + on + "1");
+    Do(window, "mousemove" + on + "430 350");
+    Do(window, "mousemove" + on + "430 590");
+    Do(window, "mouseup" + on + "1");
+    Do(window, "mousemove" + on + "620 440");
+    for (const char* key : {"r", "space", "shift+comma", "period", "period", "period"}) {
+        Do(window, "key" + on + key);
+    }
+    auto differing = [&](const std::vector<ScriptedEvent>& events) {
+        const std::string shot = TempFile("window.png");
+        RunCommand("import -window " + window + " " + shot);
+        Picture seen = Read(shot);
+        PresentedFrame headless;
+        EXPECT_EQ(RunWorkbenchHeadless(events, headless), 0);
+        Picture expected{headless.pixels, headless.width, headless.height};
+        EXPECT_EQ(expected.pixels.size(), seen.pixels.size());
+        size_t count = 0;
+        for (int y = 0; y < 600 && expected.pixels.size() == seen.pixels.size(); y++) {
+            for (int x = 0; x < 800; x++) {
+                bool timeDigits = y < 18 && x >= 50 && x < 128;
+                count += !timeDigits && seen.At(x, y) != expected.At(x, y);
+            }
+        }
+        return count;
+    };
+    const LPARAM start = MAKELPARAM(160, 220);
+    const LPARAM goal = MAKELPARAM(620, 440);
+    auto key = [](WPARAM code) { return ScriptedEvent{WM_KEYDOWN, code, 1}; };
+    std::vector<ScriptedEvent> events = {{WM_MOUSEMOVE, 0, start},
+                                         {WM_RBUTTONDOWN, MK_RBUTTON, start},
+                                         key('E'),
+                                         {WM_MOUSEMOVE, 0, MAKELPARAM(430, 150)},
+                                         {WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(430, 150)},
+                                         {WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(430, 590)},
+                                         {WM_LBUTTONUP, 0, MAKELPARAM(430, 590)},
+                                         {WM_MOUSEMOVE, 0, goal},
+                                         key('R'),
+                                         key(VK_SPACE),
+                                         key(VK_SHIFT),
+                                         key(VK_OEM_COMMA),
+                                         {WM_KEYUP, VK_SHIFT, 0},
+                                         key(VK_OEM_PERIOD),
+                                         key(VK_OEM_PERIOD),
+                                         key(VK_OEM_PERIOD)};
+    EXPECT_EQ(differing(events), 0u);
+
+    Do(window, "key" + on + "r");
+    Do(window, "key" + on + "ctrl+z");
+    events.push_back(key('R'));
+    events.push_back(key(VK_CONTROL));
+    events.push_back(key('Z'));
+    events.push_back({WM_KEYUP, VK_CONTROL, 0});
+    EXPECT_EQ(differing(events), 0u);
+
+    RunCommand("xdotool key --window " + window + " Escape");
+    EXPECT_EQ(workbench.WaitForExit(), 0) << RunCommand("cat " + TempFile("stderr.txt"));
+}
+
 TEST_F(WorkbenchDesktop, TheCloseBoxEndsTheProgramLikeEsc) {
     Workbench workbench(TempFile("stderr.txt"));
     const std::string window = workbench.FindWindow();

@@ -246,9 +246,24 @@ TEST_F(WindowDesktop, TurnsDesktopInputIntoMessages) {
 
     MoveMouse(400, 300);
     CollectFor(100ms);
+    // Every press is followed by its release.
+    const auto presses = [](size_t count) {
+        return [count](const std::vector<Received>& so) {
+            return size_t(std::count_if(so.begin(), so.end(), [](const Received& one) {
+                       return one.message == WM_KEYUP;
+                   })) >= count;
+        };
+    };
     RunCommand("xdotool key F1 Escape Up Home End F9");
-    auto keys =
-        Only(Collect([](const std::vector<Received>& so) { return so.size() >= 6; }), {WM_KEYDOWN});
+    const auto pressesAndReleases = Only(Collect(presses(6)), {WM_KEYDOWN, WM_KEYUP});
+    ASSERT_EQ(pressesAndReleases.size(), 12u);
+    for (size_t i = 0; i < pressesAndReleases.size(); i += 2) {
+        EXPECT_EQ(pressesAndReleases[i].message, WM_KEYDOWN);
+        EXPECT_EQ(pressesAndReleases[i + 1].message, WM_KEYUP);
+        EXPECT_EQ(pressesAndReleases[i + 1].wParam, pressesAndReleases[i].wParam);
+        EXPECT_EQ(pressesAndReleases[i + 1].lParam, LPARAM{0xC0000001});
+    }
+    auto keys = Only(pressesAndReleases, {WM_KEYDOWN});
     std::vector<WPARAM> codes;
     for (const Received& key : keys) {
         codes.push_back(key.wParam);
@@ -262,13 +277,34 @@ TEST_F(WindowDesktop, TurnsDesktopInputIntoMessages) {
     // The keypad with NumLock off (the server's start-up state) gives the
     // same codes as the main arrows, Home and End.
     RunCommand("xdotool key KP_Up KP_Down KP_Left KP_Right KP_Home KP_End");
-    auto keypad =
-        Only(Collect([](const std::vector<Received>& so) { return so.size() >= 6; }), {WM_KEYDOWN});
+    auto keypad = Only(Collect(presses(6)), {WM_KEYDOWN});
     codes.clear();
     for (const Received& key : keypad) {
         codes.push_back(key.wParam);
     }
     EXPECT_EQ(codes, (std::vector<WPARAM>{VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_HOME, VK_END}));
+
+    // The editor's and the replay's keys: letters, Space, the punctuation
+    // keys by their platform codes, and the keypad's + and -.
+    RunCommand("xdotool key e r space comma period equal minus KP_Add KP_Subtract");
+    auto tools = Only(Collect(presses(9)), {WM_KEYDOWN});
+    codes.clear();
+    for (const Received& key : tools) {
+        codes.push_back(key.wParam);
+    }
+    EXPECT_EQ(codes, (std::vector<WPARAM>{'E', 'R', VK_SPACE, VK_OEM_COMMA, VK_OEM_PERIOD,
+                                          VK_OEM_PLUS, VK_OEM_MINUS, VK_ADD, VK_SUBTRACT}));
+
+    // Shift and Ctrl are down from their press to their release, as the
+    // messages taken so far say.
+    RunCommand("xdotool keydown shift keydown ctrl");
+    CollectFor(300ms);
+    EXPECT_LT(GetKeyState(int(VK_SHIFT)), 0);
+    EXPECT_LT(GetKeyState(int(VK_CONTROL)), 0);
+    RunCommand("xdotool keyup ctrl keyup shift");
+    Collect(presses(2));
+    EXPECT_EQ(GetKeyState(int(VK_SHIFT)), 0);
+    EXPECT_EQ(GetKeyState(int(VK_CONTROL)), 0);
 
     // A held key repeats, each repeat a key-down of its own.
     RunCommand("xdotool keydown Down");
@@ -288,11 +324,12 @@ TEST_F(WindowDesktop, TurnsDesktopInputIntoMessages) {
     // double click, as the class asks for.
     // The messages are taken while the clicks happen, as the program's loop
     // does, so the desktop times them as they come.
-    const std::vector<UINT> buttons = {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK,
-                                       WM_LBUTTONDOWN, WM_LBUTTONUP};
+    const std::vector<UINT> buttons = {WM_RBUTTONDOWN, WM_RBUTTONUP,    WM_RBUTTONDBLCLK,
+                                       WM_LBUTTONDOWN, WM_LBUTTONUP,    WM_MBUTTONDOWN,
+                                       WM_MBUTTONUP,   WM_MBUTTONDBLCLK};
     RunCommand("xdotool click 3");
     auto clicks = Only(CollectFor(800ms), buttons);
-    RunCommand("xdotool click --repeat 2 --delay 80 3 click 1");
+    RunCommand("xdotool click --repeat 2 --delay 80 3 click 1 click 2");
     auto more = Only(CollectFor(500ms), buttons);
     clicks.insert(clicks.end(), more.begin(), more.end());
     std::vector<UINT> kinds;
@@ -301,9 +338,9 @@ TEST_F(WindowDesktop, TurnsDesktopInputIntoMessages) {
         EXPECT_EQ(LOWORD(click.lParam), 400);
         EXPECT_EQ(HIWORD(click.lParam), 300);
     }
-    EXPECT_EQ(kinds,
-              (std::vector<UINT>{WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDOWN, WM_RBUTTONUP,
-                                 WM_RBUTTONDBLCLK, WM_RBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP}));
+    EXPECT_EQ(kinds, (std::vector<UINT>{WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDOWN, WM_RBUTTONUP,
+                                        WM_RBUTTONDBLCLK, WM_RBUTTONUP, WM_LBUTTONDOWN,
+                                        WM_LBUTTONUP, WM_MBUTTONDOWN, WM_MBUTTONUP}));
 }
 
 // On the desktop backend with no display there is no window, and the

@@ -2,8 +2,11 @@
 // every step its canvas must equal brassel-cli snap's frame for the same
 // events, outside the digits of the search time. Then maps are opened as a
 // user opens them (a grid map with the file picker, a PNG and a broken file
-// dropped on the page) and compared with snap --map; after Esc the page must
-// say that the program has ended.
+// dropped on the page) and compared with snap --map; then a wall is painted
+// in edit mode, the last search replayed and paused on an expansion, and the
+// page's replay button ends it, each equal to snap again; Ctrl+S offers the
+// edited map as a download; after Esc the page must say that the program has
+// ended.
 //
 //   node page_test.mjs PAGE_DIR BRASSEL_CLI SOURCE_DIR
 
@@ -128,31 +131,6 @@ try {
     if (differing !== 0) failures++;
   }
 
-  // The replay: part-way, fewer cells carry the visited mark than in the
-  // live frame; afterwards the live workbench is back, equal to snap again.
-  const visitedPixels = pixels => {
-    let count = 0;
-    for (let i = 0; i < pixels.length; i += 4) {
-      if (pixels[i] === 0xFF && pixels[i + 1] === 0x64 && pixels[i + 2] === 0x28) count++;
-    }
-    return count;
-  };
-  const live = await canvasPixels();
-  await page.select('#replay-seconds', '3');
-  await page.click('#replay');
-  await page.waitForFunction(() => window.brassel.replaying, { timeout: 5000 });
-  await new Promise(resolve => setTimeout(resolve, 800));
-  const partWay = await canvasPixels();
-  await page.waitForFunction(() => !window.brassel.replaying, { timeout: 30000 });
-  await settle();
-  const after = differingPixels(await canvasPixels(), snap(events));
-  const grew = visitedPixels(partWay) < visitedPixels(live) && visitedPixels(partWay) > 0;
-  console.log(`${grew ? 'ok  ' : 'FAIL'} replay part-way: ${visitedPixels(partWay)} of ` +
-              `${visitedPixels(live)} visited centres`);
-  console.log(`${after === 0 ? 'ok  ' : 'FAIL'} after the replay: ${after} pixels differ`);
-  if (!grew) failures++;
-  if (after !== 0) failures++;
-
   await page.focus('#canvas');
 
   // Own maps. A grid map of 100 x 75 cells (8 pixels a cell) with walls of
@@ -241,6 +219,64 @@ try {
     FS.analyzePath('/dropped').exists ? FS.readdir('/dropped').filter(f => f !== '.' && f !== '..') : []);
   console.log(`${keptFiles.length === 0 ? 'ok  ' : 'FAIL'} no dropped file is kept: [${keptFiles.join(', ')}]`);
   if (keptFiles.length !== 0) failures++;
+
+  // Edit mode and the replay, on the map the steps above left, as snap
+  // sees the same keys and drags.
+  const mapEvents = mapSteps[mapSteps.length - 1][2];
+  const keyPress = (key, modifier) => async () => {
+    if (modifier) await page.keyboard.down(modifier);
+    await page.keyboard.press(key);
+    if (modifier) await page.keyboard.up(modifier);
+  };
+  const drag = async (x, fromY, toY) => {
+    await page.mouse.move(origin.x + x, origin.y + fromY);
+    await page.mouse.down();
+    await page.mouse.move(origin.x + x, origin.y + (fromY + toY) / 2);
+    await page.mouse.move(origin.x + x, origin.y + toY);
+    await page.mouse.up();
+  };
+  const toolSteps = [
+    ['E and a painted wall', async () => { await keyPress('KeyE')(); await drag(405, 55, 555); },
+     ['--key', 'E', '--mouse', '405,55', '--lpress', '--mouse', '405,305', '--mouse', '405,555',
+      '--lrelease']],
+    ['Shift-drag erases part of it', async () => {
+      await page.keyboard.down('Shift');
+      await drag(405, 200, 300);
+      await page.keyboard.up('Shift');
+    }, ['--keydown', 'Shift', '--mouse', '405,200', '--lpress', '--mouse', '405,250',
+        '--mouse', '405,300', '--lrelease', '--keyup', 'Shift']],
+    ['R, Space: a paused replay, back to its start and three steps on', async () => {
+      await keyPress('KeyR')();
+      await keyPress('Space')();
+      await keyPress('Comma', 'Shift')();
+      for (let i = 0; i < 3; i++) await keyPress('Period')();
+    }, ['--key', 'R', '--key', 'Space', '--key', 'Shift+Comma',
+        '--key', 'Period', '--key', 'Period', '--key', 'Period']],
+    ['the replay button ends it', () => page.click('#replay'), ['--key', 'R']],
+  ];
+  const toolEvents = [...mapEvents];
+  for (const [what, act, snapEvents] of toolSteps) {
+    await act();
+    toolEvents.push(...snapEvents);
+    await settle();
+    const differing = differingPixels(await canvasPixels(), snap(toolEvents));
+    console.log(`${differing === 0 ? 'ok  ' : 'FAIL'} ${what}: ${differing} pixels differ`);
+    if (differing !== 0) failures++;
+  }
+  const focused = await page.evaluate(() => document.activeElement.id);
+  console.log(`${focused === 'canvas' ? 'ok  ' : 'FAIL'} the canvas keeps the keyboard: ${focused}`);
+  if (focused !== 'canvas') failures++;
+
+  // Ctrl+S in edit mode offers the edited map as a download.
+  await keyPress('KeyS', 'Control')();
+  await page.waitForFunction(() => window.brassel.offered.length > 0, { timeout: 10000 })
+    .catch(() => {});
+  const offered = await page.evaluate(() => window.brassel.offered.map(file => file.name));
+  const savedSaid = await notice();
+  const downloaded = offered.length === 1 && offered[0] === 'hittest1-edited.png' &&
+    /^saved the map as images\/hittest1-edited\.png$/.test(savedSaid);
+  console.log(`${downloaded ? 'ok  ' : 'FAIL'} Ctrl+S offers [${offered.join(', ')}]: "${savedSaid}"`);
+  if (!downloaded) failures++;
 
   await page.keyboard.press('Escape');
   await page.waitForFunction(() => window.brassel.ended, { timeout: 10000 }).catch(() => {});

@@ -1,0 +1,3 @@
+#include "render/mode_lines.h"
+
+std::vector<std::string> ModeLines;
