@@ -29,6 +29,7 @@ const std::map<std::string, WPARAM> KEY_NAMES = {
     {"F5", VK_F5},       {"F6", VK_F6},     {"F7", VK_F7},     {"F8", VK_F8},
     {"F9", VK_F9},       {"Up", VK_UP},     {"Down", VK_DOWN}, {"Left", VK_LEFT},
     {"Right", VK_RIGHT}, {"Home", VK_HOME}, {"End", VK_END},   {"Esc", VK_ESCAPE},
+    {"I", 'I'}, // the figures panel
 };
 
 // The map the workbench loads first, relative to the folder it runs in.
@@ -58,7 +59,7 @@ const char* const SNAP_HELP =
     "Events, in order:\n"
     "  --mouse X,Y    move the mouse to client pixel (X, Y), 0..799, 0..599\n"
     "  --rclick       press the right button at the last mouse position\n"
-    "  --key NAME     press a key: F1..F7, Up, Down, Left, Right, Home, End, Esc\n";
+    "  --key NAME     press a key: F1..F8, I, Up, Down, Left, Right, Home, End, Esc\n";
 
 int RunSnap(const std::vector<std::string>& args) {
     Options options(args, {{"--out", true},
