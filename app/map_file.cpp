@@ -56,8 +56,8 @@ bool OpenMapFile(const std::string& fileName, bool useGridCellSize) {
                      EscapeControlBytes(fileName).c_str(), reason.c_str());
         // The window names the file without its folders (a dropped file
         // may lie in a folder the user never named).
-        ShowNotice("cannot open map " + std::filesystem::path(fileName).filename().string() +
-                   ": " + reason);
+        ShowNotice("cannot open map " + std::filesystem::path(fileName).filename().string() + ": " +
+                   reason);
         return false;
     }
     DrawCalculatingFrame();

@@ -9,8 +9,8 @@
 #include <vector>
 
 struct LaunchOptions {
-    std::string mapFile;    // opened at start-up as a dropped file is; "" for the usual map
-    uint32_t cellSize = 0;  // 1 to 800; 0 when not given
+    std::string mapFile;     // opened at start-up as a dropped file is; "" for the usual map
+    uint32_t cellSize = 0;   // 1 to 800; 0 when not given
     bool fullScreen = false; // cover the display even in the windowed build
     bool unpaced = false;    // present without waiting for the display's refresh
 };

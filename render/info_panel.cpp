@@ -106,7 +106,7 @@ void DimKeptPath(const DrawnPath& path) {
         }
     }
     if (ShowWaypoints == SWITCH_ON) {
-        constexpr float CROSS[9][2] = {{0, 0}, {1, 1},   {1, -1},  {-1, -1}, {-1, 1},
+        constexpr float CROSS[9][2] = {{0, 0}, {1, 1},  {1, -1},  {-1, -1}, {-1, 1},
                                        {2, 2}, {2, -2}, {-2, -2}, {-2, 2}};
         for (const POINT& point : path.marked) {
             for (const auto& offset : CROSS) {
@@ -151,7 +151,8 @@ void DrawInfoMarks() {
         return;
     }
     const SearchFigures figures = WorkbenchFigures();
-    const bool failed = figures.status != FigureStatus::FOUND && figures.status != FigureStatus::NONE;
+    const bool failed =
+        figures.status != FigureStatus::FOUND && figures.status != FigureStatus::NONE;
     if (failed) {
         const DrawnPath path = FramePath();
         DimKeptPath(path);
@@ -184,7 +185,8 @@ void DrawInfoPanel() {
     const float left = SCREEN_WIDTH - width;
     const float height = static_cast<float>(lines.size()) * LINE_HEIGHT + 2.0f * PADDING;
     DrawOverlayBox(left, 0.0f, SCREEN_WIDTH, height, PANEL_FILL, PANEL_EDGE);
-    const bool failed = figures.status != FigureStatus::FOUND && figures.status != FigureStatus::NONE;
+    const bool failed =
+        figures.status != FigureStatus::FOUND && figures.status != FigureStatus::NONE;
     for (size_t i = 0; i < lines.size(); i++) {
         DWORD colour = TEXT_COLOUR;
         if (i == 0) {
@@ -192,7 +194,7 @@ void DrawInfoPanel() {
         } else if (failed && lines[i].starts_with("Status:")) {
             colour = FAILURE_COLOUR;
         }
-        DrawOverlayText(left + PADDING + 1.0f, PADDING + static_cast<float>(i) * LINE_HEIGHT, colour,
-                        lines[i]);
+        DrawOverlayText(left + PADDING + 1.0f, PADDING + static_cast<float>(i) * LINE_HEIGHT,
+                        colour, lines[i]);
     }
 }

@@ -8,8 +8,8 @@ namespace {
 
 constexpr float SCREEN_WIDTH = 800.0f;
 constexpr float SCREEN_HEIGHT = 600.0f;
-constexpr float MARGIN = 6.0f;   // between the box and the window's edges
-constexpr float PADDING = 4.0f;  // between the box's edge and its text
+constexpr float MARGIN = 6.0f;  // between the box and the window's edges
+constexpr float PADDING = 4.0f; // between the box's edge and its text
 constexpr DWORD NOTICE_FILL = 0xFF202020;
 constexpr DWORD NOTICE_EDGE = 0xFFFFD080;
 constexpr DWORD NOTICE_TEXT = 0xFFFFD080;
@@ -37,7 +37,8 @@ void ShowNotice(const std::string& text, double seconds) {
     QueryPerformanceFrequency(&frequency);
     Notice& notice = Current();
     notice.text = EscapeControlBytes(text);
-    notice.endCount = Now() + static_cast<int64_t>(seconds * static_cast<double>(frequency.QuadPart));
+    notice.endCount =
+        Now() + static_cast<int64_t>(seconds * static_cast<double>(frequency.QuadPart));
 }
 
 std::string CurrentNotice() {
@@ -52,8 +53,7 @@ void DrawNotice() {
         return;
     }
     // Centred at the bottom, where the designed panel never is.
-    const std::string shown =
-        FitOverlayText(text, SCREEN_WIDTH - 2.0f * (MARGIN + PADDING + 1.0f));
+    const std::string shown = FitOverlayText(text, SCREEN_WIDTH - 2.0f * (MARGIN + PADDING + 1.0f));
     const float width = OverlayTextWidth(shown) + 2.0f * (PADDING + 1.0f);
     const float height = OverlayLineHeight() + 2.0f * PADDING;
     const float left = static_cast<float>(static_cast<int>((SCREEN_WIDTH - width) / 2.0f));

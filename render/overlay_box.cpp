@@ -43,8 +43,8 @@ float OverlayLineHeight() {
         return 0.0f;
     }
     const TextFont& font = *OverlayFont;
-    return (font.GlyphRects[0][3] - font.GlyphRects[0][1]) *
-           static_cast<float>(font.AtlasHeight) / font.AtlasScale;
+    return (font.GlyphRects[0][3] - font.GlyphRects[0][1]) * static_cast<float>(font.AtlasHeight) /
+           font.AtlasScale;
 }
 
 void DrawOverlayBox(float left, float top, float right, float bottom, DWORD fill,

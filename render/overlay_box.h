@@ -14,8 +14,7 @@ float OverlayLineHeight();
 
 // A filled rectangle from (left, top) to (right, bottom), its pixels'
 // centres inside, with a one-pixel edge of edgeColour on its inside.
-void DrawOverlayBox(float left, float top, float right, float bottom, DWORD fill,
-                    DWORD edgeColour);
+void DrawOverlayBox(float left, float top, float right, float bottom, DWORD fill, DWORD edgeColour);
 
 // Text in OverlayFont with the top-left corner of its first cell at (x, y).
 void DrawOverlayText(float x, float y, DWORD colour, const std::string& text);

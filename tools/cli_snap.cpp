@@ -25,11 +25,10 @@
 namespace {
 
 const std::map<std::string, WPARAM> KEY_NAMES = {
-    {"F1", VK_F1},       {"F2", VK_F2},     {"F3", VK_F3},     {"F4", VK_F4},
-    {"F5", VK_F5},       {"F6", VK_F6},     {"F7", VK_F7},     {"F8", VK_F8},
-    {"F9", VK_F9},       {"Up", VK_UP},     {"Down", VK_DOWN}, {"Left", VK_LEFT},
-    {"Right", VK_RIGHT}, {"Home", VK_HOME}, {"End", VK_END},   {"Esc", VK_ESCAPE},
-    {"I", 'I'}, // the figures panel
+    {"F1", VK_F1},      {"F2", VK_F2},     {"F3", VK_F3},       {"F4", VK_F4},     {"F5", VK_F5},
+    {"F6", VK_F6},      {"F7", VK_F7},     {"F8", VK_F8},       {"F9", VK_F9},     {"Up", VK_UP},
+    {"Down", VK_DOWN},  {"Left", VK_LEFT}, {"Right", VK_RIGHT}, {"Home", VK_HOME}, {"End", VK_END},
+    {"Esc", VK_ESCAPE}, {"I", 'I'},
 };
 
 // The map the workbench loads first, relative to the folder it runs in.

@@ -69,8 +69,9 @@ void SdlPresenter::WaitForRefresh() {
     if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0) {
         rate = static_cast<UINT>(mode.refresh_rate);
     }
-    const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::seconds(1)) / rate;
+    const auto period =
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::seconds(1)) /
+        rate;
     // The refreshes tick on at a steady rate; a frame that took longer than
     // a refresh waits for the next tick from now on.
     const auto now = std::chrono::steady_clock::now();

@@ -64,8 +64,8 @@ bool InDesignedTimeDigits(int x, int y) {
 
 // Pixels that differ inside the rectangle, the designed panel's time digits
 // left out.
-size_t Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int left,
-                 int top, int right, int bottom) {
+size_t Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int left, int top,
+                 int right, int bottom) {
     size_t differing = 0;
     for (int y = top; y < bottom; y++) {
         for (int x = left; x < right; x++) {
@@ -250,7 +250,11 @@ TEST(CommandLine, OpensItsMapAtItsCellSizeAndFallsBackOnAMapThatCannotBeOpened) 
         {{grid, 25, false, false}, grid, 25, TRUE, ""},
         {{"", 20, false, false}, "images/hittest0.bmp", 20, TRUE, ""},
         {{"", 0, true, false}, "images/hittest0.bmp", 10, FALSE, ""},
-        {{broken, 0, false, false}, "images/hittest0.bmp", 10, TRUE, "cannot open map broken.map: "},
+        {{broken, 0, false, false},
+         "images/hittest0.bmp",
+         10,
+         TRUE,
+         "cannot open map broken.map: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options.mapFile + " cell " + std::to_string(c.options.cellSize));
@@ -275,9 +279,8 @@ TEST(CommandLine, OpensItsMapAtItsCellSizeAndFallsBackOnAMapThatCannotBeOpened) 
         EXPECT_EQ(said.empty(), c.notice.empty()) << said;
         // The frame's figures went to the status line.
         const std::string name = std::filesystem::path(c.map).filename().string();
-        EXPECT_EQ(GetStatusLine().rfind("Map: " + name + " | Cell: " +
-                                            std::to_string(c.cellSize) + " px | ",
-                                        0),
+        EXPECT_EQ(GetStatusLine().rfind(
+                      "Map: " + name + " | Cell: " + std::to_string(c.cellSize) + " px | ", 0),
                   0u)
             << GetStatusLine();
     }

@@ -19,7 +19,12 @@ TEST(LaunchOptions, CommandLinesAndWhatTheyAskFor) {
         {{}, LaunchAction::RUN, "", 0, false, false, ""},
         {{"den011d.map"}, LaunchAction::RUN, "den011d.map", 0, false, false, ""},
         {{"--fullscreen", "--cell", "12", "maps/a b.png"},
-         LaunchAction::RUN, "maps/a b.png", 12, true, false, ""},
+         LaunchAction::RUN,
+         "maps/a b.png",
+         12,
+         true,
+         false,
+         ""},
         {{"--cell=800", "--unpaced"}, LaunchAction::RUN, "", 800, false, true, ""},
         {{"--cell", "1", "x.bmp"}, LaunchAction::RUN, "x.bmp", 1, false, false, ""},
         // After "--" every argument is a file, one starting with "-" too; a
@@ -38,7 +43,12 @@ TEST(LaunchOptions, CommandLinesAndWhatTheyAskFor) {
         {{"--cell", "12px"}, LaunchAction::USAGE_ERROR, "", 0, false, false, "not '12px'"},
         {{"--cell", "-3"}, LaunchAction::USAGE_ERROR, "", 0, false, false, "not '-3'"},
         {{"--cell="}, LaunchAction::USAGE_ERROR, "", 0, false, false, "not ''"},
-        {{"--cell", "99999999999999999999"}, LaunchAction::USAGE_ERROR, "", 0, false, false,
+        {{"--cell", "99999999999999999999"},
+         LaunchAction::USAGE_ERROR,
+         "",
+         0,
+         false,
+         false,
          "from 1 to 800"},
         {{"a.map", "b.map"}, LaunchAction::USAGE_ERROR, "", 0, false, false, "one map at most"},
         {{""}, LaunchAction::USAGE_ERROR, "", 0, false, false, "empty"},
@@ -71,8 +81,8 @@ TEST(LaunchOptions, CommandLinesAndWhatTheyAskFor) {
 
 TEST(LaunchOptions, HelpNamesEveryOptionAndTheNewKey) {
     const std::string help = LaunchHelp("brassel-windowed");
-    EXPECT_EQ(help.rfind("usage: brassel-windowed [--fullscreen] [--cell N] [--unpaced] [MAP]\n", 0),
-              0u)
+    EXPECT_EQ(
+        help.rfind("usage: brassel-windowed [--fullscreen] [--cell N] [--unpaced] [MAP]\n", 0), 0u)
         << help;
     for (const char* word : {"--fullscreen", "--cell N", "--unpaced", "--help", "--version",
                              "I the figures panel", "F8 the algorithm"}) {

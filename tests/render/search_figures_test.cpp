@@ -120,15 +120,15 @@ TEST_F(WorkbenchFiguresTest, TellHowTheLastSearchEndedWhicheverAlgorithmRan) {
     for (uint32_t algorithm : {0u, 1u, 2u}) {
         AlgorithmIndex = algorithm;
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << "algorithm " << algorithm << ", goal " << c.goalX
-                                            << "," << c.goalY);
+            SCOPED_TRACE(testing::Message()
+                         << "algorithm " << algorithm << ", goal " << c.goalX << "," << c.goalY);
             FindPathWithSettings(10, 10, c.goalX, c.goalY);
             const SearchFigures figures = WorkbenchFigures();
             EXPECT_EQ(figures.map, "box.bmp");
             EXPECT_EQ(figures.cellSize, 10u);
             EXPECT_EQ(figures.algorithm,
-                      algorithm == 0 ? "designed" : std::string(AlgorithmName(
-                                                        WorkbenchAlgorithm(algorithm))));
+                      algorithm == 0 ? "designed"
+                                     : std::string(AlgorithmName(WorkbenchAlgorithm(algorithm))));
             const FigureStatus status = algorithm == 0 ? c.designedStatus : c.status;
             EXPECT_EQ(figures.status, status);
             EXPECT_EQ(figures.startX, 10u);
