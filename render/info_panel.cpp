@@ -134,14 +134,43 @@ void MarkCell(uint32_t cellX, uint32_t cellY, DWORD colour, const char* letter) 
 }
 
 // A short text in a small dark box with its top-left corner near (x, y),
-// moved inside the screen.
-void Label(float x, float y, DWORD colour, const std::string& text) {
+// moved inside the screen; returns the box's rectangle.
+RECT Label(float x, float y, DWORD colour, const std::string& text, bool draw = true) {
     const float width = OverlayTextWidth(text) + 2.0f * PADDING;
     const float height = OverlayLineHeight() + 2.0f;
     const float left = std::clamp(x, 0.0f, SCREEN_WIDTH - width);
     const float top = std::clamp(y, 0.0f, SCREEN_HEIGHT - height);
-    DrawOverlayBox(left, top, left + width, top + height, LABEL_FILL, colour);
-    DrawOverlayText(left + PADDING, top + 1.0f, colour, text);
+    if (draw) {
+        DrawOverlayBox(left, top, left + width, top + height, LABEL_FILL, colour);
+        DrawOverlayText(left + PADDING, top + 1.0f, colour, text);
+    }
+    return {static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(left + width),
+            static_cast<LONG>(top + height)};
+}
+
+bool Failed(const SearchFigures& figures) {
+    return figures.status != FigureStatus::FOUND && figures.status != FigureStatus::NONE;
+}
+
+// After a failed search, how it ended in a label beside the kept path's goal
+// end, or beside the goal when no path is kept; its rectangle.
+RECT StatusLabel(const SearchFigures& figures, const DrawnPath& path, bool draw) {
+    const std::vector<POINT>& points = path.joined.empty() ? path.marked : path.joined;
+    const float x = points.empty() ? PixelOf(figures.goalX) : static_cast<float>(points[0].x);
+    const float y = points.empty() ? PixelOf(figures.goalY) : static_cast<float>(points[0].y);
+    return Label(x + MARK_HALF + 12.0f, y + MARK_HALF, FAILURE_COLOUR,
+                 FigureStatusText(figures.status), draw);
+}
+
+// The rectangle a cell's mark and letter cover.
+RECT MarkArea(uint32_t cellX, uint32_t cellY) {
+    const auto x = static_cast<LONG>(PixelOf(cellX));
+    const auto y = static_cast<LONG>(PixelOf(cellY));
+    return {x - 6, y - 12, x + 20, y + 7};
+}
+
+bool Overlap(const RECT& a, const RECT& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
 } // namespace
@@ -151,17 +180,10 @@ void DrawInfoMarks() {
         return;
     }
     const SearchFigures figures = WorkbenchFigures();
-    const bool failed =
-        figures.status != FigureStatus::FOUND && figures.status != FigureStatus::NONE;
-    if (failed) {
+    if (Failed(figures)) {
         const DrawnPath path = FramePath();
         DimKeptPath(path);
-        // Beside the kept path's goal end, or the goal when no path is kept.
-        const std::vector<POINT>& points = path.joined.empty() ? path.marked : path.joined;
-        const float x = points.empty() ? PixelOf(figures.goalX) : static_cast<float>(points[0].x);
-        const float y = points.empty() ? PixelOf(figures.goalY) : static_cast<float>(points[0].y);
-        Label(x + MARK_HALF + 12.0f, y + MARK_HALF, FAILURE_COLOUR,
-              FigureStatusText(figures.status));
+        StatusLabel(figures, path, true);
     }
     MarkCell(figures.startX, figures.startY, START_COLOUR, "S");
     MarkCell(figures.goalX, figures.goalY, GOAL_COLOUR, "G");
@@ -184,17 +206,28 @@ void DrawInfoPanel() {
     width = std::min(width, MAX_PANEL_WIDTH);
     const float left = SCREEN_WIDTH - width;
     const float height = static_cast<float>(lines.size()) * LINE_HEIGHT + 2.0f * PADDING;
-    DrawOverlayBox(left, 0.0f, SCREEN_WIDTH, height, PANEL_FILL, PANEL_EDGE);
-    const bool failed =
-        figures.status != FigureStatus::FOUND && figures.status != FigureStatus::NONE;
+
+    // At the top right, unless it would hide the marks or the failure's
+    // label there (the mouse, the goal, is often up there): then at the
+    // bottom right.
+    const RECT topRight = {static_cast<LONG>(left), 0, static_cast<LONG>(SCREEN_WIDTH),
+                           static_cast<LONG>(height)};
+    bool hides = Overlap(topRight, MarkArea(figures.startX, figures.startY)) ||
+                 Overlap(topRight, MarkArea(figures.goalX, figures.goalY));
+    if (Failed(figures)) {
+        hides = hides || Overlap(topRight, StatusLabel(figures, FramePath(), false));
+    }
+    const float top = hides ? SCREEN_HEIGHT - height : 0.0f;
+
+    DrawOverlayBox(left, top, SCREEN_WIDTH, top + height, PANEL_FILL, PANEL_EDGE);
     for (size_t i = 0; i < lines.size(); i++) {
         DWORD colour = TEXT_COLOUR;
         if (i == 0) {
             colour = TITLE_COLOUR;
-        } else if (failed && lines[i].starts_with("Status:")) {
+        } else if (Failed(figures) && lines[i].starts_with("Status:")) {
             colour = FAILURE_COLOUR;
         }
-        DrawOverlayText(left + PADDING + 1.0f, PADDING + static_cast<float>(i) * LINE_HEIGHT,
+        DrawOverlayText(left + PADDING + 1.0f, top + PADDING + static_cast<float>(i) * LINE_HEIGHT,
                         colour, lines[i]);
     }
 }

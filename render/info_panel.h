@@ -1,6 +1,7 @@
 #pragma once
 // The figures panel the I key toggles: the last search's figures in a second
-// panel at the top right, clear of the designed one; the start and goal cells
+// panel at the top right, clear of the designed one (at the bottom right
+// while the marks would lie under it there); the start and goal cells
 // marked; and after a failed search the path kept from before drawn dimmed,
 // with how the search ended beside it. Off, the frame is exactly the
 // designed one.

@@ -131,10 +131,9 @@ TEST_F(FiguresShell, IShowsTheFiguresBesideTheDesignedPanelAndOffTheFrameIsAsDes
     EXPECT_EQ(WorkbenchFigures().status, FigureStatus::FOUND);
     // The designed panel, its edges and the screen's left edge are untouched.
     EXPECT_EQ(Differing(designed, figures, 0, 0, 131, 156), 0u);
-    // The figures panel at the top right, white-edged, over the screen's outline.
-    EXPECT_EQ(PixelAt(figures, 799, 40), 0xFFFFFFu);
-    EXPECT_EQ(PixelAt(figures, 780, 4), 0u);
+    // The figures panel at the top right, nothing of it at the bottom.
     EXPECT_GT(Differing(designed, figures, 650, 0, 800, 170), 500u);
+    EXPECT_EQ(Differing(designed, figures, 650, 430, 800, 600), 0u);
     // Start and goal marked, the path still found and drawn as designed.
     EXPECT_GT(Count(figures, START_MARK), 30u);
     EXPECT_GT(Count(figures, GOAL_MARK), 30u);
@@ -145,6 +144,16 @@ TEST_F(FiguresShell, IShowsTheFiguresBesideTheDesignedPanelAndOffTheFrameIsAsDes
     Key('I');
     EXPECT_EQ(ShowInfoPanel, SWITCH_OFF);
     EXPECT_EQ(Differing(designed, Frame(), 0, 0, 800, 600), 0u);
+
+    // With the goal at the top right the panel moves to the bottom right,
+    // leaving only the goal's mark up there.
+    Mouse(740, 80);
+    const std::vector<uint32_t> designedThere = Frame();
+    Key('I');
+    const std::vector<uint32_t> moved = Frame();
+    EXPECT_LT(Differing(designedThere, moved, 650, 0, 800, 170), 150u);
+    EXPECT_GT(Differing(designedThere, moved, 650, 430, 800, 600), 500u);
+    EXPECT_EQ(PixelAt(moved, 740 + 5, 80), GOAL_MARK);
 }
 
 TEST_F(FiguresShell, AFailedSearchDimsTheKeptPathAndSaysHowItEnded) {
