@@ -13,6 +13,7 @@
 #include "globals/platform_objects.h"
 #include "globals/settings.h"
 #include "platform/gdi.h"
+#include "render/info_panel.h"
 #include "render/map_picture.h"
 #include "render/render.h"
 #include "render/text_font.h"
@@ -81,6 +82,9 @@ bool HandleKey(HWND window, WPARAM key) {
         break;
     case VK_F8:
         AlgorithmIndex = (AlgorithmIndex + 1) % ALGORITHM_COUNT;
+        break;
+    case 'I':
+        Toggle(ShowInfoPanel);
         break;
     case VK_UP:
         if (CellSize < MAX_CELL_SIZE) {

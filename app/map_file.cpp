@@ -9,6 +9,7 @@
 #include "platform/gdi.h"
 #include "platform/message_text.h"
 #include "render/map_picture.h"
+#include "render/notice.h"
 #include "render/render.h"
 #include "render/workbench_search.h"
 
@@ -54,6 +55,10 @@ bool OpenMapFile(const std::string& fileName, bool useGridCellSize) {
     if (!InspectMapFile(fileName, facts, reason)) {
         std::fprintf(stderr, "brassel: cannot open map %s: %s; the current map stays\n",
                      EscapeControlBytes(fileName).c_str(), reason.c_str());
+        // The window names the file without its folders (a dropped file
+        // may lie in a folder the user never named).
+        ShowNotice("cannot open map " + std::filesystem::path(fileName).filename().string() + ": " +
+                   reason);
         return false;
     }
     ForgetMapEdits();
@@ -66,6 +71,7 @@ bool OpenMapFile(const std::string& fileName, bool useGridCellSize) {
     const std::string cut = CutNotice(fileName, facts);
     if (!cut.empty()) {
         std::fprintf(stderr, "brassel: %s\n", cut.c_str());
+        ShowNotice(cut);
     }
     return true;
 }

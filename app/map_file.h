@@ -25,9 +25,10 @@ bool InspectMapFile(const std::string& fileName, MapFileFacts& facts, std::strin
 std::string CutNotice(const std::string& fileName, const MapFileFacts& facts);
 
 // Makes the file the current map, as a drop on the window does: a file that
-// gives no map changes nothing and is reported in one line on standard error;
-// otherwise the "Calculating..." notice is drawn over the last frame,
-// MapFileName becomes the file, the cell size becomes the map's own for a
-// grid map file (when useGridCellSize), the map is loaded, and a map larger
-// than the grid is reported in one line. False when the file gave no map.
+// gives no map changes nothing and is reported in one line on standard error
+// and in a notice in the window; otherwise the "Calculating..." notice is
+// drawn over the last frame, MapFileName becomes the file, the cell size
+// becomes the map's own for a grid map file (when useGridCellSize), the map is
+// loaded, and a map larger than the grid is reported in one line and a
+// notice. False when the file gave no map.
 bool OpenMapFile(const std::string& fileName, bool useGridCellSize = true);

@@ -15,6 +15,7 @@
 #include "platform/message_text.h"
 #include "platform/png_file.h"
 #include "platform/window_system.h"
+#include "render/notice.h"
 #include "render/workbench_search.h"
 
 namespace {
@@ -92,6 +93,7 @@ bool Exists(const std::string& path) {
 
 void TellUser(const std::string& line) {
     std::fprintf(stderr, "brassel: %s\n", line.c_str());
+    ShowNotice(line);
 }
 
 std::string EditedMapName(const std::string& opened, const std::string& extension,

@@ -9,9 +9,12 @@
 #include "app/workbench_pass.h"
 #include "globals/platform_objects.h"
 #include "globals/settings.h"
+#include "platform/launch_options.h"
 #include "platform/perf_counter.h"
+#include "platform/status_line.h"
 #include "render/map_picture.h"
 #include "render/render.h"
+#include "render/search_figures.h"
 #include "render/text_font.h"
 #include "render/workbench_search.h"
 
@@ -101,7 +104,8 @@ bool InitD3D() {
     PresentParams.MultiSampleType = D3DMULTISAMPLE_NONE;
     PresentParams.SwapEffect = D3DSWAPEFFECT_COPY;
     PresentParams.hDeviceWindow = MainWindow;
-    PresentParams.Windowed = WINDOWED_BUILD;
+    // --fullscreen covers the display in the windowed build too.
+    PresentParams.Windowed = GetLaunchOptions().fullScreen ? FALSE : WINDOWED_BUILD;
     PresentParams.EnableAutoDepthStencil = FALSE;
     PresentParams.AutoDepthStencilFormat = D3DFMT_UNKNOWN;
     PresentParams.Flags = 0;
@@ -147,6 +151,14 @@ void SetFirstMapFile(const std::string& fileName, uint32_t cellSize) {
 int WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
     StartPointX = 0.0f;
     StartPointY = 0.0f;
+    // A map and a cell size from the command line (the process entry has
+    // read and checked it); a headless run sets its own first map instead.
+    const LaunchOptions& launch = GetLaunchOptions();
+    if (!launch.mapFile.empty()) {
+        SetFirstMapFile(launch.mapFile, launch.cellSize);
+    } else if (launch.cellSize != 0) {
+        CellSize = launch.cellSize;
+    }
     if (!InitWindow() || !InitD3D()) {
         ShutDown();
         return 1;
@@ -163,7 +175,11 @@ int WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
         if (FirstCellSize != 0) {
             CellSize = FirstCellSize;
         }
-        OpenMapFile(FirstMapFile, FirstCellSize == 0);
+        if (!OpenMapFile(FirstMapFile, FirstCellSize == 0)) {
+            // There is no current map to keep yet: the usual one instead.
+            MapFileName = FIRST_MAP;
+            LoadMap(MapFileName);
+        }
     }
     SetPointAndLineVertices();
 
@@ -175,6 +191,9 @@ int WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
             DispatchMessageA(&message);
         }
         RenderPass();
+        // The figures of the frame's search, for a backend that shows them
+        // beside the window (the page's status line).
+        SetStatusLine(FigureLine(WorkbenchFigures()));
     }
 
     // The window is gone by now; its handle is no longer valid.

@@ -32,9 +32,10 @@ bool InitD3D();
 void ShutDown();
 
 // The map WinMain loads first: images/hittest0.bmp, unless a headless run
-// asks for another, which is opened as a dropped file is (OpenMapFile), at
-// cellSize when not 0 (else a grid map's own); an empty name brings the
-// default back.
+// or the command line (platform/launch_options.h) asks for another, which is
+// opened as a dropped file is (OpenMapFile), at cellSize when not 0 (else a
+// grid map's own), and gives way to images/hittest0.bmp when it cannot be
+// opened; an empty name brings the default back.
 void SetFirstMapFile(const std::string& fileName, uint32_t cellSize = 0);
 
 LRESULT WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

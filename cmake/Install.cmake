@@ -47,6 +47,10 @@ install(FILES ${BRASSEL_PACKAGING_SOURCE}/${BRASSEL_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${BRASSEL_PACKAGING_SOURCE}/${BRASSEL_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The grid map type the menu entry opens: the desktop's MIME database learns
+# it from this file (shared-mime-info's trigger rebuilds the database).
+install(FILES ${BRASSEL_PACKAGING_SOURCE}/${BRASSEL_APP_ID}.mime.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME ${BRASSEL_APP_ID}.xml)
 
 # Manual pages, gzipped: the workbench's written by hand (brassel-windowed's is
 # a link to it), brassel-cli's made by help2man from its own help.

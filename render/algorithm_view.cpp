@@ -43,6 +43,9 @@ void ShowRulesResult(SearchAlgorithm algorithm, const RulesResult& result) {
     FrameRules.algorithm = algorithm;
     FrameRules.visited = result.visited;
     FrameRules.scanned = result.scanned;
+    FrameRules.status = result.status;
+    FrameRules.expanded = result.expanded;
+    FrameRules.cost = result.status == RulesStatus::FOUND ? result.cost : 0;
     if (result.status == RulesStatus::FOUND) {
         FrameRules.path = result.path;
     }

@@ -26,6 +26,11 @@ struct RulesView {
     // Start to goal, every cell; the last found path stays after a search
     // that found none, as the designed search's does.
     std::vector<GridCell> path;
+    // How the last search ended, its expansions and, when it found a path,
+    // that path's cost (0 otherwise).
+    RulesStatus status = RulesStatus::NO_PATH;
+    uint64_t expanded = 0;
+    double cost = 0;
 };
 extern RulesView FrameRules;
 
@@ -37,8 +42,8 @@ SearchAlgorithm WorkbenchAlgorithm(uint32_t index);
 // blocked, every other cell free (column 0 and row 0 included).
 PassabilityGrid PassabilityOf(const GridSearch& search);
 
-// Puts a result into FrameRules: its visited and scanned cells, and its path
-// when it found one.
+// Puts a result into FrameRules: its visited and scanned cells, how it
+// ended, and its path when it found one.
 void ShowRulesResult(SearchAlgorithm algorithm, const RulesResult& result);
 
 // The workbench's search with AlgorithmIndex not 0: the algorithm under the

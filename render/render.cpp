@@ -14,8 +14,10 @@
 #include "globals/platform_objects.h"
 #include "globals/settings.h"
 #include "render/algorithm_view.h"
+#include "render/info_panel.h"
 #include "render/map_picture.h"
 #include "render/mode_lines.h"
+#include "render/notice.h"
 #include "render/text_font.h"
 #include "render/workbench_search.h"
 
@@ -363,6 +365,8 @@ void DrawFrame() {
             DrawWaypointMarks();
         }
     }
+    // The figures panel's marks (I), under the designed panel.
+    DrawInfoMarks();
 
     // 9-10. The panel behind the text (with the default states it is
     // opaque), its edges and the screen's outline.
@@ -370,6 +374,10 @@ void DrawFrame() {
 
     // 11. The search time, the seven switches and the heuristic weight.
     DrawPanelText();
+    // The figures panel (I) clear of the designed one, and a notice while
+    // one is shown; neither draws anything otherwise.
+    DrawInfoPanel();
+    DrawNotice();
 
     // 12-13. The scene ends after the present.
     D3DDevice->Present(nullptr, nullptr, nullptr, nullptr);

@@ -5,6 +5,7 @@
 
 GridSearch Search;
 GridSearch* FrameSearch = &Search;
+SearchQuery FrameQuery;
 
 SearchQuery SettingsQuery(uint32_t startX, uint32_t startY, uint32_t goalX, uint32_t goalY) {
     SearchQuery query;
@@ -19,12 +20,13 @@ SearchQuery SettingsQuery(uint32_t startX, uint32_t startY, uint32_t goalX, uint
 }
 
 void FindPathWithSettings(uint32_t startX, uint32_t startY, uint32_t goalX, uint32_t goalY) {
+    FrameQuery = SettingsQuery(startX, startY, goalX, goalY);
     if (AlgorithmIndex != 0) {
         FindPathWithRules(startX, startY, goalX, goalY);
         return;
     }
     FrameRules.active = false;
-    const SearchResult& result = Search.FindPath(SettingsQuery(startX, startY, goalX, goalY));
+    const SearchResult& result = Search.FindPath(FrameQuery);
     SearchStartCount = result.startCount;
     SearchEndCount = result.endCount;
 }

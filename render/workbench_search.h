@@ -14,6 +14,10 @@ extern GridSearch Search;
 // there. The frame shows the part of the grid its 800 x 600 pixels cover.
 extern GridSearch* FrameSearch;
 
+// The start and goal cells (and options) of the frame's last search, the
+// designed one or another algorithm's, for the figures that tell of it.
+extern SearchQuery FrameQuery;
+
 // The query the settings ask for between two cells: HeuristicWeight, and the
 // F6 and F7 switches.
 SearchQuery SettingsQuery(uint32_t startX, uint32_t startY, uint32_t goalX, uint32_t goalY);

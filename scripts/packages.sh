@@ -8,7 +8,7 @@ BRASSEL_PACKAGES=(
     googletest libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xdotool imagemagick x11-utils libx11-dev
-    dpkg-dev file help2man desktop-file-utils appstream lintian
+    dpkg-dev file help2man desktop-file-utils appstream lintian shared-mime-info
     libgif-dev libjs-chart.js
 )
 

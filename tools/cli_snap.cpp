@@ -132,7 +132,7 @@ const char* const SNAP_HELP =
     "  --rclick       press the right button at the last mouse position\n"
     "  --lpress       press the left button at the last mouse position, --lrelease\n"
     "  --lrelease     let it go; --mpress and --mrelease the same for the middle button\n"
-    "  --key NAME     press a key: F1..F9, Up, Down, Left, Right, Home, End, Esc, a letter\n"
+    "  --key NAME     press a key: F1..F8, Up, Down, Left, Right, Home, End, Esc, a letter\n"
     "                 or digit, Space, Comma, Period, Plus, Minus; Shift+NAME and\n"
     "                 Ctrl+NAME hold Shift or Ctrl around it (Ctrl+Z, Shift+Period)\n"
     "  --keydown NAME hold a key down (Shift, say, for a drag that erases) until\n"

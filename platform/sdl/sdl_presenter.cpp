@@ -1,6 +1,8 @@
 #include "platform/sdl/sdl_presenter.h"
 
 #include <climits>
+#include <cstring>
+#include <thread>
 
 // Larger pictures than this are refused rather than handed to the renderer.
 static constexpr UINT MAX_PICTURE_SIDE = 16384;
@@ -40,9 +42,44 @@ void SdlPresenter::ShowBlank() {
 }
 
 void SdlPresenter::SetVSync(bool vsync) {
-    if (renderer != nullptr) {
-        SDL_RenderSetVSync(renderer, vsync ? 1 : 0);
+    paced = vsync;
+    rendererWaits = false;
+    if (renderer == nullptr) {
+        return;
     }
+    // The software renderer accepts vertical sync and still returns at once
+    // (its present is a copy to the window), so only another renderer's
+    // word is taken for it.
+    SDL_RendererInfo info{};
+    if (SDL_RenderSetVSync(renderer, vsync ? 1 : 0) == 0 && vsync &&
+        SDL_GetRendererInfo(renderer, &info) == 0 && std::strcmp(info.name, "software") != 0 &&
+        (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0) {
+        rendererWaits = true;
+    }
+    nextRefresh = std::chrono::steady_clock::now();
+}
+
+void SdlPresenter::WaitForRefresh() {
+    if (!paced || rendererWaits) {
+        return;
+    }
+    UINT rate = 60;
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0) {
+        rate = static_cast<UINT>(mode.refresh_rate);
+    }
+    const auto period =
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::seconds(1)) /
+        rate;
+    // The refreshes tick on at a steady rate; a frame that took longer than
+    // a refresh waits for the next tick from now on.
+    const auto now = std::chrono::steady_clock::now();
+    nextRefresh += period;
+    if (nextRefresh < now) {
+        nextRefresh = now + period;
+    }
+    std::this_thread::sleep_until(nextRefresh);
 }
 
 bool SdlPresenter::MakeTexture(int width, int height) {
@@ -83,6 +120,7 @@ void SdlPresenter::Show(const void* pixels, UINT width, UINT height, UINT pitch)
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, &place);
     SDL_RenderPresent(renderer);
+    WaitForRefresh();
 }
 
 PictureFit SdlPresenter::CurrentFit() const {

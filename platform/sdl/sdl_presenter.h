@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <string>
 
 #include "platform/internal/picture_fit.h"
@@ -24,6 +25,11 @@ class SdlPresenter : public Presenter {
     bool Start(std::string* error);
     // Fills the window with black until a picture comes.
     void ShowBlank();
+    // Paced (the default), each Show returns at the display's next refresh,
+    // as a real device's present does: through the renderer's vertical sync
+    // where it has one, else by sleeping until the next tick of the refresh
+    // rate (the software renderer, a virtual display). Unpaced, Show
+    // returns as soon as the picture is handed over.
     void SetVSync(bool vsync);
 
     void Show(const void* pixels, UINT width, UINT height, UINT pitch) override;
@@ -34,6 +40,7 @@ class SdlPresenter : public Presenter {
 
   private:
     bool MakeTexture(int width, int height);
+    void WaitForRefresh();
     PictureFit CurrentFit() const;
 
     SDL_Window* window = nullptr;
@@ -43,4 +50,7 @@ class SdlPresenter : public Presenter {
     int textureHeight = 0;
     int expectedWidth = 0;
     int expectedHeight = 0;
+    bool paced = false;
+    bool rendererWaits = false; // the renderer's present waits for the refresh itself
+    std::chrono::steady_clock::time_point nextRefresh;
 };

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/internal/backend.h"
+#include "platform/launch_options.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl/x_errors.h"
 
@@ -136,6 +137,9 @@ bool OpenBackendWindow(WindowRecord& record, const WindowClassRecord& windowClas
         SetWindowSystemError(error);
         return false;
     }
+    // Each present waits for the display's refresh, unless the command
+    // line asked for frames flat out.
+    part.presenter->SetVSync(!GetLaunchOptions().unpaced);
     record.presenter = part.presenter.get();
     return true;
 }
@@ -179,8 +183,9 @@ void ApplyBackendFullScreen(WindowRecord& record) {
         SDL_SetWindowSize(sdlWindow, record.clientWidth, record.clientHeight);
         SDL_SetWindowPosition(sdlWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
-    // Full screen, each present waits for the display's retrace.
-    part.presenter->SetVSync(record.fullScreen);
+    // Windowed or full screen, each present waits for the display's
+    // refresh, unless the command line asked for frames flat out.
+    part.presenter->SetVSync(!GetLaunchOptions().unpaced);
 }
 
 // The user finds a file the program wrote where it said it wrote it.

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -23,8 +24,10 @@ using namespace std::chrono_literals;
 class Workbench {
   public:
     // noBusInEnvironment: as on a desktop whose environment names no D-Bus
-    // session, which the library then tries to start and cannot.
-    explicit Workbench(const std::string& errorFile, bool noBusInEnvironment = false) {
+    // session, which the library then tries to start and cannot. args: the
+    // command line after the program's name.
+    explicit Workbench(const std::string& errorFile, bool noBusInEnvironment = false,
+                       const std::vector<std::string>& args = {}) {
         pid = fork();
         if (pid == 0) {
             prctl(PR_SET_PDEATHSIG, SIGTERM);
@@ -37,7 +40,12 @@ class Workbench {
             }
             int err = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(err, 2);
-            execl(BRASSEL_WORKBENCH, BRASSEL_WORKBENCH, nullptr);
+            std::vector<char*> argv = {const_cast<char*>(BRASSEL_WORKBENCH)};
+            for (const std::string& arg : args) {
+                argv.push_back(const_cast<char*>(arg.c_str()));
+            }
+            argv.push_back(nullptr);
+            execv(BRASSEL_WORKBENCH, argv.data());
             _exit(127);
         }
     }
@@ -58,6 +66,23 @@ class Workbench {
             std::this_thread::sleep_for(100ms);
         }
         return "";
+    }
+
+    // The processor time the program has used so far, in seconds.
+    double CpuSeconds() const {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        // The fields after the command's name in parentheses: state is the
+        // third field, user and system time the 14th and 15th.
+        std::istringstream fields(text.substr(text.rfind(')') + 2));
+        std::string field;
+        double ticks = 0;
+        for (int i = 3; i <= 15 && fields >> field; i++) {
+            if (i >= 14) {
+                ticks += std::stod(field);
+            }
+        }
+        return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
     }
 
     bool Running() {
@@ -504,6 +529,76 @@ TEST_F(WorkbenchDesktop, EscEndsWithZeroWhenTheEnvironmentNamesNoSessionBus) {
     Settle();
     RunCommand("xdotool key --window " + window + " Escape");
     EXPECT_EQ(workbench.WaitForExit(), 0) << RunCommand("cat " + TempFile("stderr.txt"));
+}
+
+TEST_F(WorkbenchDesktop, OpensTheMapOnItsCommandLineAndRestsWhileIdle) {
+    // 8 x 6 cells, 100 pixels each: trees in column 2, water in row 4.
+    const std::string map = TempFile("command line.map");
+    std::ofstream(map) << "type octile\nheight 6\nwidth 8\nmap\n"
+                          "..T.....\n..T.....\n..T.....\n........\n.WWWWWW.\n........\n";
+    Workbench workbench(TempFile("stderr.txt"), false, {map});
+    const std::string window = workbench.FindWindow();
+    ASSERT_FALSE(window.empty());
+    Settle();
+    const std::string shot = TempFile("command_line.png");
+    RunCommand("import -window " + window + " " + shot);
+    Picture seen = Read(shot);
+    ASSERT_EQ(seen.width, 800u);
+    EXPECT_EQ(seen.At(250, 250), 0x2E7D32u); // a tree cell
+    EXPECT_EQ(seen.At(350, 450), 0x2850BEu); // a water cell
+
+    // Nothing changes for five seconds: the loop still searches and draws
+    // every frame, but each present waits for the display's refresh.
+    const double before = workbench.CpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(5s);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double cores = (workbench.CpuSeconds() - before) / seconds;
+    RecordProperty("idle_cores", std::to_string(cores));
+    std::printf("idle window: %.3f of a core\n", cores);
+    // Generous, for a shared machine and a sanitizer build; unpaced it is
+    // several times this.
+    EXPECT_LT(cores, 0.25);
+
+    RunCommand("xdotool key --window " + window + " Escape");
+    EXPECT_EQ(workbench.WaitForExit(), 0) << RunCommand("cat " + TempFile("stderr.txt"));
+}
+
+TEST(WorkbenchCommandLine, HelpVersionAndUsageErrorsNeedNoDisplay) {
+    struct Case {
+        const char* args;
+        int exitCode;
+        const char* out; // the start of standard output
+        const char* err; // a part of standard error's one line
+    };
+    const Case cases[] = {
+        {"--help", 0, "usage: brassel-windowed [--fullscreen] [--cell N] [--unpaced] [MAP]\n", ""},
+        {"--version", 0, "brassel-windowed ", ""},
+        {"--bogus", 2, "", "brassel-windowed: unknown option '--bogus'"},
+        {"--cell 0 map.map", 2, "", "brassel-windowed: --cell takes a whole number from 1 to 800"},
+        {"a.map b.map", 2, "", "one map at most"},
+    };
+    const std::string out = testing::TempDir() + "brassel_command_line_out.txt";
+    const std::string err = testing::TempDir() + "brassel_command_line_err.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u "
+                                                "SDL_VIDEODRIVER ") +
+                                    BRASSEL_WORKBENCH + " " + c.args + " >" + out + " 2>" + err;
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.exitCode);
+        const std::string said = RunCommand("cat " + out);
+        const std::string complained = RunCommand("cat " + err);
+        EXPECT_EQ(said.rfind(c.out, 0), 0u) << said;
+        if (c.exitCode == 0) {
+            EXPECT_EQ(complained, "");
+        } else {
+            EXPECT_NE(complained.find(c.err), std::string::npos) << complained;
+            EXPECT_EQ(std::count(complained.begin(), complained.end(), '\n'), 1) << complained;
+        }
+    }
 }
 
 TEST(WorkbenchWithoutDisplay, SaysSoInOneLineAndExitsNonZero) {

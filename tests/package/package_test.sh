@@ -32,11 +32,23 @@ for file in usr/bin/brassel usr/bin/brassel-windowed usr/bin/brassel-cli \
     usr/share/brassel/images/hittest{0,1,2,3}.bmp \
     usr/share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/brassel.png \
     usr/share/man/man1/{brassel,brassel-windowed,brassel-cli}.1.gz \
-    usr/share/doc/brassel/copyright usr/share/doc/brassel/changelog.Debian.gz; do
+    usr/share/doc/brassel/copyright usr/share/doc/brassel/changelog.Debian.gz \
+    usr/share/mime/packages/org.example.brassel.xml; do
     [ -e "$unpacked/$file" ] || fail "the package lacks /$file"
 done
 desktop-file-validate "$unpacked"/usr/share/applications/*.desktop || fail "desktop entry"
 appstreamcli validate --no-net "$unpacked"/usr/share/metainfo/*.metainfo.xml || fail "AppStream data"
+# The menu entry opens the file it is given, of the grid map type the package
+# declares, and claims no picture type.
+grep -qx 'Exec=brassel-windowed %f' "$unpacked"/usr/share/applications/*.desktop || fail "Exec without %f"
+grep -qx 'MimeType=text/x-grid-map;' "$unpacked"/usr/share/applications/*.desktop || fail "MimeType"
+# The MIME database built from the package's file alone knows the type by
+# its name pattern and by its first words.
+mkdir -p "$work/mime/packages"
+cp "$unpacked"/usr/share/mime/packages/org.example.brassel.xml "$work/mime/packages/"
+XDG_DATA_DIRS="$work" update-mime-database "$work/mime" 2>&1 | { ! grep . ; } || fail "update-mime-database complained"
+grep -qx 'text/x-grid-map:\*\.map' "$work/mime/globs" || fail "no *.map glob for text/x-grid-map"
+grep -q 'text/x-grid-map' "$work/mime/magic" || fail "no magic for text/x-grid-map"
 
 # The frames: every map is loaded on the way (Right three times), and the last
 # one, the traps map, shows a path, its points and the visited cells.

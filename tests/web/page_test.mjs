@@ -56,11 +56,11 @@ function snap(events) {
   return execFileSync('convert', [out, '-depth', '8', 'rgba:-'], { maxBuffer: 1 << 24 });
 }
 
-function differingPixels(seen, expected) {
+function differingPixels(seen, expected, skip = () => false) {
   let differing = 0;
   for (let y = 0; y < HEIGHT; y++) {
     for (let x = 0; x < WIDTH; x++) {
-      if (inTimeDigits(x, y)) continue;
+      if (inTimeDigits(x, y) || skip(x, y)) continue;
       const i = (y * WIDTH + x) * 4;
       if (seen[i] !== expected[i] || seen[i + 1] !== expected[i + 1] || seen[i + 2] !== expected[i + 2]) {
         differing++;
@@ -121,6 +121,11 @@ try {
         ['Home', 'Home'], ['End', 'End']]
       .map(([key, name]) => [name, () => page.keyboard.press(key), ['--key', name]]),
   ];
+  // The first frame is drawn at load, before the mouse comes near the canvas.
+  const atLoad = differingPixels(await canvasPixels(), snap([]));
+  console.log(`${atLoad === 0 ? 'ok  ' : 'FAIL'} at load: ${atLoad} pixels differ`);
+  if (atLoad !== 0) failures++;
+
   const events = [];
   for (const [what, act, snapEvents] of steps) {
     await act();
@@ -129,6 +134,27 @@ try {
     const differing = differingPixels(await canvasPixels(), snap(events));
     console.log(`${differing === 0 ? 'ok  ' : 'FAIL'} ${what}: ${differing} pixels differ`);
     if (differing !== 0) failures++;
+  }
+
+  // The status line under the canvas tells the frame's search: found after
+  // the moves, blocked with the goal inside the purple disc at the top, and
+  // found again once the goal is back.
+  const figuresLine = () => page.evaluate(() => document.getElementById('figures').textContent);
+  const lineSteps = [
+    ['a found path', [610, 440], new RegExp('^Map: hittest0\\.bmp \\| Cell: 10 px \\| ' +
+      'Algorithm: designed \\| Start: 20,15 \\| Goal: 61,44 \\| Status: found \\| ' +
+      'Expanded: [1-9]\\d* \\| Cost: [1-9]\\d* \\| Length: \\d+\\.\\d\\d \\| Time: [\\d.]+ us$')],
+    ['the goal in a wall', [400, 115],
+     /\| Goal: 40,11 \| Status: blocked \| Expanded: 0 \| Cost: - \| Length: - \|/],
+    ['the goal back', [610, 440], /\| Goal: 61,44 \| Status: found \|/],
+  ];
+  for (const [what, [x, y], expected] of lineSteps) {
+    await page.mouse.move(origin.x + x, origin.y + y);
+    await settle();
+    const line = await figuresLine();
+    const ok = expected.test(line);
+    console.log(`${ok ? 'ok  ' : 'FAIL'} status line, ${what}: "${line}"`);
+    if (!ok) failures++;
   }
 
   await page.focus('#canvas');
@@ -182,12 +208,27 @@ try {
     ['Right after the drop: the next shipped map', () => page.keyboard.press('ArrowRight'),
      ['--map', pngMap, '--cell', '9', ...kept, '--key', 'Right']],
     ['a broken file dropped on the page changes nothing', () => dropOnPage(brokenMap),
-     ['--map', pngMap, '--cell', '9', ...kept, '--key', 'Right']],
+     ['--map', pngMap, '--cell', '9', ...kept, '--key', 'Right'], true],
   ];
-  for (const [what, act, snapEvents] of mapSteps) {
+  for (const [what, act, snapEvents, notice] of mapSteps) {
     await act();
     await taken();
-    const differing = differingPixels(await canvasPixels(), snap(snapEvents));
+    const expected = snap(snapEvents);
+    if (notice) {
+      // The canvas says why at its bottom for a few seconds; the rest of
+      // the frame is unchanged, and once the notice is gone all of it.
+      const inNotice = (x, y) => y >= 560;
+      const seen = await canvasPixels();
+      const outside = differingPixels(seen, expected, inNotice);
+      const inside = differingPixels(seen, expected) - outside;
+      const shown = outside === 0 && inside > 100;
+      console.log(`${shown ? 'ok  ' : 'FAIL'} ${what}: a notice of ${inside} pixels, ` +
+                  `${outside} pixels differ elsewhere`);
+      if (!shown) failures++;
+      await new Promise(resolve => setTimeout(resolve, 5500));
+      await settle();
+    }
+    const differing = differingPixels(await canvasPixels(), expected);
     console.log(`${differing === 0 ? 'ok  ' : 'FAIL'} ${what}: ${differing} pixels differ`);
     if (differing !== 0) failures++;
   }
