@@ -18,5 +18,5 @@ std::string EditedMapName(const std::string& opened, const std::string& extensio
 bool SaveEditedMap();
 
 // Where the editor's one-line reports go: standard error (the page shows it
-// beside the canvas).
+// beside the canvas) and a notice in the window.
 void TellUser(const std::string& line);
