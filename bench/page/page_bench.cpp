@@ -1,9 +1,10 @@
 // The search benchmark of the page: the problems of one grid benchmark
-// scenario file (brc202d, embedded) searched at cell size 1 by the same
-// FindPath as brassel-cli bench, in the same order with one search object,
-// each search's time printed as it ends. Compare its total with
-//   brassel-cli bench --map brc202d.map --scen brc202d.map.scen
-// on the same machine.
+// scenario file (brc202d, embedded) searched in the workbench's grid at cell
+// size 1 by the workbench's own engine, in order, each search's time printed
+// as it ends. The same searches natively, for comparison (the sum of the
+// lines' time_s; the same expansions in all):
+//   awk 'NR>1{print $5,$6,$7,$8}' brc202d.map.scen > q.txt
+//   brassel-cli search --map brc202d.map --cell 1 --queries q.txt
 
 #include <emscripten.h>
 
@@ -69,7 +70,7 @@ int main() {
     UseStraightLineCheck = SWITCH_OFF;
     UseAdvancedFiltering = SWITCH_OFF;
 
-    // brc202d is 530 x 481 cells: one pixel a cell, as brassel-cli bench reads it.
+    // brc202d is 530 x 481 cells: one pixel a cell in the 800 x 600 grid.
     LoadMap(MAP_FILE);
     std::vector<Scenario> problems;
     try {
