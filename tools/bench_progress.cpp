@@ -41,7 +41,8 @@ std::string BenchProgress::Line(uint64_t done, uint64_t total, double seconds) {
 }
 
 void BenchProgress::Update(uint64_t done) {
-    if (!shown_) {
+    // Nothing to tell before the first searches are done.
+    if (!shown_ || done == 0) {
         return;
     }
     const Clock::time_point now = Clock::now();
