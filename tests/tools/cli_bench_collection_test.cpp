@@ -230,8 +230,9 @@ TEST(CliBenchCollection, CsvRowsHaveTheirColumnsAndTheReportReadsThem) {
     EXPECT_EQ(Value(ReadAll(folder.File("summary.json")), "scenarios"), "2");
     EXPECT_EQ(Lines(summarised.err).size(), 1u) << summarised.err;
 
-    // The report reads CSV rows and a JSON run of several files alike.
-    WriteBytes(folder.File("rows.csv"), run.out);
+    // The report reads CSV rows (two runs put together with cat, each with
+    // its header) and a JSON run of several files alike.
+    WriteBytes(folder.File("rows.csv"), run.out + run.out);
     Collection c;
     const CliRun many = RunCli("bench " + c.scen + "/a.map.scen " + c.scen + "/sub --maps " +
                                    c.maps + " --weights 0,1",
@@ -242,7 +243,7 @@ TEST(CliBenchCollection, CsvRowsHaveTheirColumnsAndTheReportReadsThem) {
                                      folder.File("many.jsonl") + " --out " + folder.File("r.html"),
                                  folder);
     ASSERT_EQ(report.exitCode, 0) << report.err;
-    EXPECT_EQ(Value(report.out, "problems"), "8");
+    EXPECT_EQ(Value(report.out, "problems"), "10");
     const std::string page = ReadAll(folder.File("r.html"));
     for (const char* group : {"\"a.map\"", "\"b.map\""}) {
         EXPECT_NE(page.find(std::string("{\"name\":") + group), std::string::npos) << group;
