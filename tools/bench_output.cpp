@@ -86,8 +86,7 @@ void BenchTotals::Add(const BenchRow& row, const Scenario& s, bool check) {
 }
 
 BenchOutput::BenchOutput(const BenchCollection& run, const BenchSettings& settings,
-                         BenchFormat format, const std::string& shard, FILE* rows,
-                         FILE* summaries)
+                         BenchFormat format, const std::string& shard, FILE* rows, FILE* summaries)
     : collection_(run), settings_(settings), format_(format), shard_(shard), rows_(rows),
       summaries_(summaries) {}
 
@@ -118,7 +117,8 @@ void BenchOutput::Row(const ProblemRef& problem, const BenchRow& row) {
                      row.searched ? std::to_string(row.timeNs).c_str() : "");
         return;
     }
-    std::fprintf(rows_, "{\"index\":%u,\"line\":%u,\"bucket\":%u,\"start\":[%u,%u],\"goal\":[%u,%u],",
+    std::fprintf(rows_,
+                 "{\"index\":%u,\"line\":%u,\"bucket\":%u,\"start\":[%u,%u],\"goal\":[%u,%u],",
                  problem.index, s.line, s.bucket, s.startX, s.startY, s.goalX, s.goalY);
     const std::string tail = ",\"map\":" + JsonString(s.map) + ",\"weight\":" + weight +
                              ",\"scen\":" + JsonString(file.scen) + "}\n";
@@ -132,8 +132,8 @@ void BenchOutput::Row(const ProblemRef& problem, const BenchRow& row) {
     const double seconds = double(row.timeNs) * 1e-9;
     if (!designed) {
         const std::string length = row.found ? Number(row.length) : "null";
-        std::string algorithm = ",\"algorithm\":\"" + settings_.choice.Name() +
-                                "\",\"rules\":\"benchmark\"";
+        std::string algorithm =
+            ",\"algorithm\":\"" + settings_.choice.Name() + "\",\"rules\":\"benchmark\"";
         if (settings_.choice.algorithm == SearchAlgorithm::JPS) {
             algorithm += ",\"jump_points\":" + std::to_string(row.jumpPoints);
         }
@@ -152,8 +152,8 @@ void BenchOutput::Row(const ProblemRef& problem, const BenchRow& row) {
                  "\"status\":\"%s\",\"length\":%s,\"cost\":%s,\"optimal\":%s,\"cut\":%s,"
                  "\"expanded\":%llu,\"time_s\":%.9f%s",
                  row.status, length.c_str(), cost.c_str(), Number(s.optimal).c_str(),
-                 row.cut ? "true" : "false", static_cast<unsigned long long>(row.expanded),
-                 seconds, tail.c_str());
+                 row.cut ? "true" : "false", static_cast<unsigned long long>(row.expanded), seconds,
+                 tail.c_str());
 }
 
 void BenchOutput::FinishFilesBefore(uint32_t file) {
@@ -214,8 +214,9 @@ void BenchOutput::PrintSummary(BenchTotals& totals, const std::string& head,
     const bool timed = !totals.times.empty() && total > 0;
     std::string check;
     if (settings_.check) {
-        check = ",\"valid\":" + std::to_string(totals.valid) + ",\"optimal\":" +
-                std::to_string(totals.optimal) + ",\"failing\":" + std::to_string(totals.failing);
+        check = ",\"valid\":" + std::to_string(totals.valid) +
+                ",\"optimal\":" + std::to_string(totals.optimal) +
+                ",\"failing\":" + std::to_string(totals.failing);
     }
     std::string algorithm;
     if (!settings_.choice.designed) {

@@ -59,7 +59,8 @@ void SearchCollection(const BenchCollection& run, const BenchSettings& settings,
                 size_t chunk;
                 {
                     std::unique_lock<std::mutex> held(lock);
-                    workWanted.wait(held, [&] { return stop || next >= chunks || next < printed + ahead; });
+                    workWanted.wait(
+                        held, [&] { return stop || next >= chunks || next < printed + ahead; });
                     if (stop || next >= chunks) {
                         return;
                     }

@@ -26,13 +26,13 @@
 
 namespace {
 
-// Options that take a value; every other argument not starting with "--" is
-// a scenario file or folder.
+// The options of bench; an argument that is neither an option nor the value
+// of one names a scenario file or folder.
 const std::vector<OptionSpec> BENCH_OPTIONS = {
-    {"--map", true},     {"--scen", true},     {"--maps", true},      {"--weight", true},
-    {"--weights", true}, {"--straight", false}, {"--filter", false},  {"--pool", true},
-    {"--reference", false}, {"--rules", true},  {"--algo", true},     {"--heuristic", true},
-    {"--check", false},  {"--jobs", true},     {"--shard", true},     {"--format", true},
+    {"--map", true},        {"--scen", true},      {"--maps", true},    {"--weight", true},
+    {"--weights", true},    {"--straight", false}, {"--filter", false}, {"--pool", true},
+    {"--reference", false}, {"--rules", true},     {"--algo", true},    {"--heuristic", true},
+    {"--check", false},     {"--jobs", true},      {"--shard", true},   {"--format", true},
     {"--summary", true}};
 
 // Splits the arguments into options and the scenario files or folders named.
@@ -266,7 +266,7 @@ int RunBench(const std::vector<std::string>& args) {
 
     char* summaryText = nullptr;
     size_t summaryBytes = 0;
-    FILE* summaries = options.Has("--summary") ? open_memstream(&summaryText, &summaryBytes)
+    FILE* summaries = options.Has("--summary")     ? open_memstream(&summaryText, &summaryBytes)
                       : format == BenchFormat::CSV ? stderr
                                                    : stdout;
     if (summaries == nullptr) {

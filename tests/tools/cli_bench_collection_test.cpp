@@ -35,8 +35,8 @@ std::string ReadAll(const std::string& path) {
 // The output without what differs from run to run: every time, and the
 // rates made from times (JSON fields; the last column of a CSV row).
 std::string WithoutTimes(const std::string& text) {
-    static const char* const TIMES[] = {"time_s",        "total_time_s",   "searches_per_s",
-                                        "median_time_s", "p99_time_s",     "expanded_per_s",
+    static const char* const TIMES[] = {"time_s",          "total_time_s", "searches_per_s",
+                                        "median_time_s",   "p99_time_s",   "expanded_per_s",
                                         "ns_per_expansion"};
     std::string out;
     for (std::string line : Lines(text)) {
@@ -286,8 +286,8 @@ TEST(CliBenchCollection, ShardsMergeBackIntoOneRun) {
     EXPECT_EQ(split.exitCode, 1);
     EXPECT_NE(split.err.find("not whole problems of 3 weights"), std::string::npos) << split.err;
     for (int i = 0; i < 3; i++) {
-        const CliRun shard = RunCli("bench " + files + " --shard " + std::to_string(i) + "/3",
-                                    folder);
+        const CliRun shard =
+            RunCli("bench " + files + " --shard " + std::to_string(i) + "/3", folder);
         WriteBytes(folder.File("json" + std::to_string(i)), shard.out);
     }
     const CliRun shuffled = RunShell(merge + folder.File("json1") + " " + folder.File("json0") +
@@ -343,8 +343,7 @@ TEST(CliBenchCollection, ProgressOnlyOnATerminal) {
     // script copies what the terminal shows, standard error too, to its output.
     const CliRun terminal = RunShell("script -qec '" + bench + "' /dev/null", folder);
     ASSERT_EQ(terminal.exitCode, 0) << terminal.err;
-    EXPECT_NE(terminal.out.find("\r\033[Kbrassel-cli bench: "), std::string::npos)
-        << terminal.out;
+    EXPECT_NE(terminal.out.find("\r\033[Kbrassel-cli bench: "), std::string::npos) << terminal.out;
     EXPECT_NE(terminal.out.find(" of 480 searches, "), std::string::npos) << terminal.out;
     EXPECT_NE(terminal.out.find(" per second, "), std::string::npos) << terminal.out;
     EXPECT_NE(terminal.out.find(" left"), std::string::npos) << terminal.out;
