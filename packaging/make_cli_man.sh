@@ -60,8 +60,9 @@ brassel-cli bench scenarios/ --weights 0,1,2 --pool grow --format csv --summary 
 .fi
 .PP
 All 14 sets of the benchmark sample the project tests with (35,512
-problems), at weights 0, 1 and 2, took 281 s of CPU in all and at most 136 MiB
-of memory on a 2-core machine, none skipped.
+problems), at weights 0, 1 and 2, took 1 min 12 s on a quiet 2-core machine
+(142 s of CPU) and at most 136 MiB of memory, none skipped; two threads gave
+1.8 to 1.95 times the throughput of one.
 .PP
 The workbench's frame after a right-click at (400, 300), a move to (600, 450)
 and F5:
