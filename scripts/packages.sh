@@ -20,6 +20,11 @@ BRASSEL_BROWSER_TEST_PACKAGES=(
     chromium nodejs imagemagick
 )
 
+# The cluster test of scripts/bench-cluster: a one-node Slurm cluster.
+BRASSEL_CLUSTER_TEST_PACKAGES=(
+    slurm-wlm munge
+)
+
 ensure_packages() {
     local missing=()
     local package

@@ -246,6 +246,10 @@ std::vector<ResultRow> ParseBenchResults(const std::string& text, const std::str
             }
             continue;
         }
+        if (cells == header) {
+            // Files put together with cat: each part's header again.
+            continue;
+        }
         if (cells.size() != header.size()) {
             Fail(number, std::to_string(cells.size()) + " fields where the header has " +
                              std::to_string(header.size()));

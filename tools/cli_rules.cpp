@@ -24,20 +24,16 @@ AlgorithmChoice ParseAlgorithmName(const std::string& name, const std::string& w
     return choice;
 }
 
-namespace {
-
-double ParseRealWeight(const std::string& text) {
+double ParseWastarWeight(const std::string& text, const std::string& what) {
     double value = 0;
     const char* end = text.data() + text.size();
     auto [stop, error] = std::from_chars(text.data(), end, value);
     if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value) || value < 1) {
-        throw UsageError("--weight for wastar must be a real number of at least 1, not '" +
+        throw UsageError(what + " for wastar must be a real number of at least 1, not '" +
                          Excerpt(text) + "'");
     }
     return value;
 }
-
-} // namespace
 
 AlgorithmChoice AlgorithmOption(const Options& options) {
     std::string rules = options.Has("--rules") ? options.Value("--rules") : "";
@@ -82,7 +78,7 @@ AlgorithmChoice AlgorithmOption(const Options& options) {
         if (!options.Has("--weight")) {
             throw UsageError("--algo wastar needs --weight W, a real number of at least 1");
         }
-        choice.weight = ParseRealWeight(options.Value("--weight"));
+        choice.weight = ParseWastarWeight(options.Value("--weight"), "--weight");
     } else if (options.Has("--weight")) {
         throw UsageError("--weight applies to wastar and to the designed search, not to " +
                          choice.Name());

@@ -35,6 +35,10 @@ AlgorithmChoice AlgorithmOption(const Options& options);
 // octile estimate (wastar takes its weights from --weights).
 AlgorithmChoice ParseAlgorithmName(const std::string& name, const std::string& what);
 
+// A weight for wastar: a real number of at least 1; a usage error naming
+// `what` otherwise.
+double ParseWastarWeight(const std::string& text, const std::string& what);
+
 // The query for a choice between two cells, recording what is drawn or traced.
 RulesQuery MakeRulesQuery(const AlgorithmChoice& choice, uint32_t sx, uint32_t sy, uint32_t gx,
                           uint32_t gy, bool record);

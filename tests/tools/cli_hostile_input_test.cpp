@@ -117,6 +117,7 @@ TEST(CliHostileInput, EachEndsInItsExitCodeAndOneLineWithTheReason) {
     WriteBytes(folder.File("far.txt"), "2 2 9 2\n2 2 80 2\n");
     WriteBytes(folder.File("long.txt"), std::string(2000, ' ') + "2 2 9 2\n");
     WriteBytes(folder.File("long.scen"), "version 1\n" + std::string(5000, 'x') + "\n");
+    WriteBytes(folder.File("wall.map.scen"), "version 1\n0 wall.map 12 7 2 2 9 2 7\n");
     std::filesystem::create_directory(folder.File("empty"));
     const std::string images = std::string(BRASSEL_SOURCE_DIR);
     const std::string goal = " --start 2,2 --goal 9,2";
@@ -178,6 +179,11 @@ TEST(CliHostileInput, EachEndsInItsExitCodeAndOneLineWithTheReason) {
          "hittest2.bmp: No such file or directory; the shipped map is images/hittest2.bmp", "",
          false, false, folder.File("empty")},
         {"animate on a full disk", "animate" + traps + " --frames 2 --out /dev/full", 1,
+         "cannot write /dev/full: No space left on device"},
+        {"bench's rows on a full disk", "bench " + folder.File("wall.map.scen") + " >/dev/full", 1,
+         "cannot write the rows to standard output"},
+        {"bench's summaries on a full disk",
+         "bench " + folder.File("wall.map.scen") + " --summary /dev/full >/dev/null", 1,
          "cannot write /dev/full: No space left on device"},
         {"compare on a full disk", "compare" + traps + " --repeats 1 --out /dev/full", 1,
          "cannot write /dev/full: No space left on device"},
