@@ -34,25 +34,13 @@ constexpr DWORD DIM_START_SIDE_COLOUR = 0xFF000055;
 constexpr DWORD DIM_WAYPOINT_COLOUR = 0xFF005500;
 constexpr float MARK_HALF = 5.0f; // a mark is a square 11 pixels wide
 
-ScreenVertex Vertex(float x, float y, DWORD colour) {
-    ScreenVertex vertex = PointVertex;
-    vertex.x = x;
-    vertex.y = y;
-    vertex.z = 1.0f;
-    vertex.rhw = 1.0f;
-    vertex.u = 0.0f;
-    vertex.v = 0.0f;
-    vertex.diffuse = colour;
-    return vertex;
-}
-
 void Line(float x1, float y1, DWORD colour1, float x2, float y2, DWORD colour2) {
-    ScreenVertex line[2] = {Vertex(x1, y1, colour1), Vertex(x2, y2, colour2)};
+    ScreenVertex line[2] = {OverlayVertex(x1, y1, colour1), OverlayVertex(x2, y2, colour2)};
     D3DDevice->DrawPrimitiveUP(D3DPT_LINELIST, 1, line, sizeof(ScreenVertex));
 }
 
 void Point(float x, float y, DWORD colour) {
-    ScreenVertex point = Vertex(x, y, colour);
+    ScreenVertex point = OverlayVertex(x, y, colour);
     D3DDevice->DrawPrimitiveUP(D3DPT_POINTLIST, 1, &point, sizeof(ScreenVertex));
 }
 

@@ -5,21 +5,9 @@
 #include "render/screen_vertex.h"
 #include "render/text_font.h"
 
-namespace {
-
-ScreenVertex Corner(float x, float y, DWORD colour) {
-    ScreenVertex vertex = LineVertices[0];
-    vertex.x = x;
-    vertex.y = y;
-    vertex.z = 1.0f;
-    vertex.rhw = 1.0f;
-    vertex.u = 0.0f;
-    vertex.v = 0.0f;
-    vertex.diffuse = colour;
-    return vertex;
+ScreenVertex OverlayVertex(float x, float y, DWORD colour) {
+    return ScreenVertex{x, y, 1.0f, 1.0f, colour, 0.0f, 0.0f};
 }
-
-} // namespace
 
 float OverlayTextWidth(const std::string& text) {
     if (OverlayFont == nullptr || OverlayFont->AtlasWidth == 0) {
@@ -50,8 +38,8 @@ float OverlayLineHeight() {
 void DrawOverlayBox(float left, float top, float right, float bottom, DWORD fill,
                     DWORD edgeColour) {
     // Clockwise on screen as a fan, so the default culling keeps both triangles.
-    ScreenVertex quad[4] = {Corner(left, top, fill), Corner(right, top, fill),
-                            Corner(right, bottom, fill), Corner(left, bottom, fill)};
+    ScreenVertex quad[4] = {OverlayVertex(left, top, fill), OverlayVertex(right, top, fill),
+                            OverlayVertex(right, bottom, fill), OverlayVertex(left, bottom, fill)};
     D3DDevice->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, quad, sizeof(ScreenVertex));
     // The edge on the box's outermost pixels: the fill covers the pixels
     // whose centres lie from left to right - 1 and top to bottom - 1.
@@ -59,10 +47,10 @@ void DrawOverlayBox(float left, float top, float right, float bottom, DWORD fill
     const float y1 = top;
     const float x2 = right - 1.0f;
     const float y2 = bottom - 1.0f;
-    ScreenVertex edge[8] = {Corner(x1, y1, edgeColour), Corner(x2, y1, edgeColour),
-                            Corner(x2, y1, edgeColour), Corner(x2, y2, edgeColour),
-                            Corner(x2, y2, edgeColour), Corner(x1, y2, edgeColour),
-                            Corner(x1, y2, edgeColour), Corner(x1, y1, edgeColour)};
+    ScreenVertex edge[8] = {OverlayVertex(x1, y1, edgeColour), OverlayVertex(x2, y1, edgeColour),
+                            OverlayVertex(x2, y1, edgeColour), OverlayVertex(x2, y2, edgeColour),
+                            OverlayVertex(x2, y2, edgeColour), OverlayVertex(x1, y2, edgeColour),
+                            OverlayVertex(x1, y2, edgeColour), OverlayVertex(x1, y1, edgeColour)};
     D3DDevice->DrawPrimitiveUP(D3DPT_LINELIST, 4, edge, sizeof(ScreenVertex));
 }
 

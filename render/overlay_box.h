@@ -6,6 +6,10 @@
 #include <string>
 
 #include "platform/direct3d.h"
+#include "render/screen_vertex.h"
+
+// A vertex of the overlay's primitives: at pixel (x, y), untextured.
+ScreenVertex OverlayVertex(float x, float y, DWORD colour);
 
 // The width in pixels of a line of text in OverlayFont (0 without it).
 float OverlayTextWidth(const std::string& text);

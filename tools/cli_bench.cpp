@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 
 #include "globals/settings.h"
 #include "platform/message_text.h"
@@ -52,18 +51,6 @@ std::vector<std::string> TakeScenarioNames(const std::vector<std::string>& args,
         }
     }
     return names;
-}
-
-std::vector<std::string> SplitList(const std::string& text, const std::string& what) {
-    std::vector<std::string> items;
-    std::istringstream in(text);
-    for (std::string item; std::getline(in, item, ',');) {
-        items.push_back(item);
-    }
-    if (items.empty() || text.back() == ',') {
-        throw UsageError(what + " must be a comma-separated list, not '" + Excerpt(text) + "'");
-    }
-    return items;
 }
 
 // The algorithm and its weights. --weights is checked as --weight would be

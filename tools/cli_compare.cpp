@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <sstream>
 #include <unistd.h>
 
 #include "globals/settings.h"
@@ -44,18 +43,6 @@ struct Row {
     double medianSeconds;
     SearchResult result;
 };
-
-std::vector<std::string> SplitList(const std::string& text, const std::string& what) {
-    std::vector<std::string> items;
-    std::istringstream in(text);
-    for (std::string item; std::getline(in, item, ',');) {
-        items.push_back(item);
-    }
-    if (items.empty() || text.back() == ',') {
-        throw UsageError(what + " must be a comma-separated list, not '" + text + "'");
-    }
-    return items;
-}
 
 std::vector<uint32_t> Weights(const Options& options) {
     if (options.Has("--weights") && options.Has("--weight")) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <sstream>
 
 #include "platform/message_text.h"
 
@@ -61,4 +62,16 @@ std::pair<uint32_t, uint32_t> ParsePair(const std::string& text, const std::stri
     }
     return {ParseNumber(text.substr(0, comma), what + " x", 0, maxX),
             ParseNumber(text.substr(comma + 1), what + " y", 0, maxY)};
+}
+
+std::vector<std::string> SplitList(const std::string& text, const std::string& what) {
+    std::vector<std::string> items;
+    std::istringstream in(text);
+    for (std::string item; std::getline(in, item, ',');) {
+        items.push_back(item);
+    }
+    if (items.empty() || text.back() == ',') {
+        throw UsageError(what + " must be a comma-separated list, not '" + Excerpt(text) + "'");
+    }
+    return items;
 }

@@ -40,3 +40,5 @@ uint32_t ParseNumber(const std::string& text, const std::string& what, uint32_t 
 // "X,Y" with X from 0 to maxX and Y from 0 to maxY.
 std::pair<uint32_t, uint32_t> ParsePair(const std::string& text, const std::string& what,
                                         uint32_t maxX, uint32_t maxY);
+// The items of a comma-separated list: at least one, no empty last one.
+std::vector<std::string> SplitList(const std::string& text, const std::string& what);
