@@ -22,6 +22,7 @@
 #include "render/render.h"
 #include "render/search_figures.h"
 #include "render/workbench_search.h"
+#include "tests/app/headless_shell.h"
 #include "tests/fixtures/bitmap_files.h"
 #include "tests/render/render_fixture.h"
 
@@ -80,16 +81,8 @@ size_t Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b,
 class FiguresShell : public testing::Test {
   protected:
     void SetUp() override {
-        AppRunning = true;
-        CellSize = 10;
-        MapIndex = 0;
-        HeuristicWeight = 0;
-        ASSERT_TRUE(InitWindow());
-        ASSERT_TRUE(InitD3D());
-        MapFileName = "images/hittest0.bmp";
-        LoadMap(MapFileName);
-        SetPointAndLineVertices();
-        SetFallbackPresenter(&presenter);
+        ASSERT_NO_FATAL_FAILURE(StartHeadlessShell(&presenter));
+        LoadStartupMap();
         LARGE_INTEGER frequency;
         QueryPerformanceFrequency(&frequency);
         CounterFrequency = frequency.QuadPart;
@@ -101,8 +94,7 @@ class FiguresShell : public testing::Test {
     void TearDown() override {
         ShowInfoPanel = SWITCH_OFF;
         ShowNotice("", 0);
-        SetFallbackPresenter(nullptr);
-        ShutDown();
+        StopHeadlessShell();
     }
 
     void Key(WPARAM key) { WndProc(MainWindow, WM_KEYDOWN, key, 0); }

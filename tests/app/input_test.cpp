@@ -12,6 +12,7 @@
 #include "render/render.h"
 #include "render/workbench_search.h"
 #include "search/grid_search.h"
+#include "tests/app/headless_shell.h"
 #include "tests/fixtures/bitmap_files.h"
 #include "tests/fixtures/png_writer.h"
 #include "tests/render/render_fixture.h"
@@ -29,21 +30,10 @@ class CountingPresenter : public Presenter {
 class Shell : public testing::Test {
   protected:
     void SetUp() override {
-        AppRunning = true;
-        CellSize = 10;
-        MapIndex = 0;
-        HeuristicWeight = 0;
-        ASSERT_TRUE(InitWindow());
-        ASSERT_TRUE(InitD3D());
-        MapFileName = "images/hittest0.bmp";
-        LoadMap(MapFileName);
-        SetPointAndLineVertices();
-        SetFallbackPresenter(&presenter);
+        ASSERT_NO_FATAL_FAILURE(StartHeadlessShell(&presenter));
+        LoadStartupMap();
     }
-    void TearDown() override {
-        SetFallbackPresenter(nullptr);
-        ShutDown();
-    }
+    void TearDown() override { StopHeadlessShell(); }
 
     LRESULT Key(WPARAM key) { return WndProc(MainWindow, WM_KEYDOWN, key, 0); }
 

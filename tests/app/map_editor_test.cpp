@@ -16,6 +16,7 @@
 #include "render/map_picture.h"
 #include "render/render.h"
 #include "render/workbench_search.h"
+#include "tests/app/headless_shell.h"
 #include "tests/fixtures/bitmap_files.h"
 
 namespace {
@@ -38,18 +39,11 @@ std::string ReadFile(const std::string& path) {
 class Editor : public testing::Test {
   protected:
     void SetUp() override {
-        AppRunning = true;
-        CellSize = 10;
-        HeuristicWeight = 0;
-        ASSERT_TRUE(InitWindow());
-        ASSERT_TRUE(InitD3D());
-        SetPointAndLineVertices();
-        SetFallbackPresenter(&presenter);
+        ASSERT_NO_FATAL_FAILURE(StartHeadlessShell(&presenter));
         Open(FieldMap());
     }
     void TearDown() override {
-        SetFallbackPresenter(nullptr);
-        ShutDown();
+        StopHeadlessShell();
         ReleaseHeldImage();
     }
 

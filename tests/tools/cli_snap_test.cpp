@@ -12,32 +12,9 @@ namespace {
 
 // An open field of 80 x 60 cells, drawn at 10 pixels a cell.
 std::string OpenField(const TempFolder& folder) {
-    std::string text = "type octile\nheight 60\nwidth 80\nmap\n";
-    for (int y = 0; y < 60; y++) {
-        text += std::string(80, '.') + "\n";
-    }
     const std::string path = folder.File("field.map");
-    WriteBytes(path, text);
+    WriteOpenGridMap(path, 80, 60);
     return path;
-}
-
-// The cells of the path of a search line: [[x,y],...].
-std::vector<std::pair<int, int>> PathOf(const std::string& json) {
-    std::vector<std::pair<int, int>> points;
-    const size_t at = json.find("\"path\":[");
-    const size_t end = json.find("],\"visited\"", at);
-    if (at == std::string::npos || end == std::string::npos) {
-        ADD_FAILURE() << json;
-        return points;
-    }
-    std::istringstream list(json.substr(at + 8, end - at - 8));
-    char open, comma, close, separator;
-    int x, y;
-    while (list >> open >> x >> comma >> y >> close) {
-        points.emplace_back(x, y);
-        list >> separator;
-    }
-    return points;
 }
 
 size_t VisitedMarks(const std::string& png) {

@@ -19,22 +19,6 @@ long Field(const std::string& json, const std::string& name) {
 
 using Points = std::vector<std::pair<int, int>>;
 
-// The "path" list of a result line: [[x,y],...].
-Points PathOf(const std::string& json) {
-    Points points;
-    size_t at = json.find("\"path\":[");
-    EXPECT_NE(at, std::string::npos);
-    size_t end = json.find("],\"visited\"", at);
-    std::istringstream list(json.substr(at + 8, end - at - 8));
-    char open, comma, close, separator;
-    int x, y;
-    while (list >> open >> x >> comma >> y >> close) {
-        points.emplace_back(x, y);
-        list >> separator;
-    }
-    return points;
-}
-
 // A 12 x 7 grid map: a wall down column 5 with a gap in row 5.
 const char* const WALL_MAP = "type octile\r\n"
                              "height 7\r\n"
