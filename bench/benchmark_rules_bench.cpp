@@ -29,15 +29,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/benchmark_sets.h"
 #include "platform/grid_map.h"
 #include "search/path_check.h"
 #include "search/rules_search.h"
@@ -45,30 +43,14 @@
 
 namespace {
 
-const std::filesystem::path SOURCE_DIR = BRASSEL_SOURCE_DIR;
-const std::filesystem::path MOVINGAI_DIR = SOURCE_DIR / ".." / "shared" / "data" / "movingai";
-
 // Problems per map for the time per expansion: enough to cover every bucket.
 constexpr size_t EXPANSION_SAMPLE = 128;
-
-double ThreadCpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
 
 struct ProblemSet {
     std::string name; // the map file's name without .map
     PassabilityGrid grid;
     std::vector<Scenario> problems;
 };
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The map and scenario file of a set, or null (with the reason on standard
 // error) when either cannot be read.
@@ -98,16 +80,6 @@ std::unique_ptr<ProblemSet> LoadSet(const std::string& mapFile) {
 
 RulesQuery QueryOf(const Scenario& p, SearchAlgorithm algorithm) {
     return {{p.startX, p.startY}, {p.goalX, p.goalY}, algorithm};
-}
-
-// Every step-th problem from the last backwards, so the longest is among them.
-std::vector<Scenario> Sample(const std::vector<Scenario>& problems, size_t count) {
-    const size_t step = std::max<size_t>(1, problems.size() / count);
-    std::vector<Scenario> sample;
-    for (size_t k = problems.size(); k >= step; k -= step) {
-        sample.push_back(problems[k - 1]);
-    }
-    return sample;
 }
 
 // The figures of the table after the benchmarks, by case name, one list per

@@ -32,36 +32,18 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/benchmark_sets.h"
 #include "platform/grid_map.h"
 #include "search/grid_search.h"
 #include "tools/scenario_file.h"
 
 namespace {
-
-const std::filesystem::path SOURCE_DIR = BRASSEL_SOURCE_DIR;
-const std::filesystem::path MOVINGAI_DIR = SOURCE_DIR / ".." / "shared" / "data" / "movingai";
-
-double ThreadCpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 struct Outcome {
     bool found = false;
@@ -229,16 +211,6 @@ struct ProblemSet {
 // About this many problems per set, unless --all_problems.
 constexpr size_t SAMPLE = 600;
 
-// Every step-th problem from the last backwards, so the longest is among them.
-std::vector<Scenario> Sample(const std::vector<Scenario>& problems, size_t count) {
-    const size_t step = std::max<size_t>(1, problems.size() / count);
-    std::vector<Scenario> sample;
-    for (size_t k = problems.size(); k >= step; k -= step) {
-        sample.push_back(problems[k - 1]);
-    }
-    return sample;
-}
-
 std::unique_ptr<ProblemSet> LoadSet(const std::filesystem::path& mapPath, bool allProblems) {
     auto set = std::make_unique<ProblemSet>();
     std::string error;
@@ -289,8 +261,8 @@ std::string Difference(ProblemSet& set, uint32_t weight) {
             std::snprintf(text, sizeof text,
                           "line %u: engine found %d, %u expanded, %u created, cost %llu; flat loop "
                           "found %d, %u expanded, %u created, cost %llu",
-                          p.line, a.found, a.expanded, a.generated, (unsigned long long)a.cost, b.found,
-                          b.expanded, b.generated, (unsigned long long)b.cost);
+                          p.line, a.found, a.expanded, a.generated, (unsigned long long)a.cost,
+                          b.found, b.expanded, b.generated, (unsigned long long)b.cost);
             return text;
         }
     }
@@ -383,8 +355,7 @@ int main(int argc, char** argv) {
             std::sort(runs.begin(), runs.end(),
                       [](const auto& a, const auto& b) { return a.back() < b.back(); });
             const std::vector<double>& f = runs[runs.size() / 2];
-            std::printf("%-28s %10.1f %10.1f %10.1f %8.2f\n", name.c_str(), f[0], f[1], f[2],
-                        f[3]);
+            std::printf("%-28s %10.1f %10.1f %10.1f %8.2f\n", name.c_str(), f[0], f[1], f[2], f[3]);
         }
     }
     return 0;

@@ -1,0 +1,42 @@
+#pragma once
+// What the benchmarks on the grid benchmark maps share: where the maps lie
+// (../shared/data/movingai beside the repository), reading a file whole, a
+// sample of a scenario file's problems, and the thread's CPU clock.
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/scenario_file.h"
+
+inline const std::filesystem::path MOVINGAI_DIR =
+    std::filesystem::path(BRASSEL_SOURCE_DIR) / ".." / "shared" / "data" / "movingai";
+
+inline double ThreadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+// The file's bytes; empty when it cannot be read (its parser then says so).
+inline std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Every step-th problem from the last backwards, about count of them, so the
+// longest is among them and every bucket is in.
+inline std::vector<Scenario> Sample(const std::vector<Scenario>& problems, size_t count) {
+    const size_t step = std::max<size_t>(1, problems.size() / count);
+    std::vector<Scenario> sample;
+    for (size_t k = problems.size(); k >= step; k -= step) {
+        sample.push_back(problems[k - 1]);
+    }
+    return sample;
+}
