@@ -57,22 +57,14 @@ struct ProblemSet {
 std::unique_ptr<ProblemSet> LoadSet(const std::string& mapFile) {
     const std::filesystem::path mapPath = MOVINGAI_DIR / mapFile;
     GridMap map;
-    std::string error;
-    if (!ParseGridMap(ReadFile(mapPath), map, error)) {
-        std::fprintf(stderr, "%s: %s\n", mapPath.c_str(), error.c_str());
+    auto set = std::make_unique<ProblemSet>();
+    if (!ReadMapAndScenarios(mapPath, map, set->problems)) {
         return nullptr;
     }
-    auto set = std::make_unique<ProblemSet>();
     set->name = mapPath.stem().string();
     if (!set->grid.Build(map.width, map.height,
                          [&](uint32_t x, uint32_t y) { return map.Blocked(x, y); })) {
         std::fprintf(stderr, "%s: %u x %u is too large\n", mapPath.c_str(), map.width, map.height);
-        return nullptr;
-    }
-    try {
-        set->problems = ParseScenarios(ReadFile(mapPath.string() + ".scen"));
-    } catch (const ScenarioFormatError& fault) {
-        std::fprintf(stderr, "%s.scen: %s\n", mapPath.c_str(), fault.what());
         return nullptr;
     }
     return set;

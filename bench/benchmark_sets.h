@@ -1,9 +1,11 @@
 #pragma once
 // What the benchmarks on the grid benchmark maps share: where the maps lie
 // (../shared/data/movingai beside the repository), reading a file whole, a
-// sample of a scenario file's problems, and the thread's CPU clock.
+// map with its scenario file, a sample of the problems, and the thread's CPU
+// clock.
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/grid_map.h"
 #include "tools/scenario_file.h"
 
 inline const std::filesystem::path MOVINGAI_DIR =
@@ -39,4 +42,22 @@ inline std::vector<Scenario> Sample(const std::vector<Scenario>& problems, size_
         sample.push_back(problems[k - 1]);
     }
     return sample;
+}
+
+// A map file and the scenario file beside it (MAP.scen). False, with the
+// reason on standard error, when either cannot be read.
+inline bool ReadMapAndScenarios(const std::filesystem::path& mapPath, GridMap& map,
+                                std::vector<Scenario>& problems) {
+    std::string error;
+    if (!ParseGridMap(ReadFile(mapPath), map, error)) {
+        std::fprintf(stderr, "%s: %s\n", mapPath.c_str(), error.c_str());
+        return false;
+    }
+    try {
+        problems = ParseScenarios(ReadFile(mapPath.string() + ".scen"));
+    } catch (const ScenarioFormatError& fault) {
+        std::fprintf(stderr, "%s.scen: %s\n", mapPath.c_str(), fault.what());
+        return false;
+    }
+    return true;
 }

@@ -213,15 +213,7 @@ constexpr size_t SAMPLE = 600;
 
 std::unique_ptr<ProblemSet> LoadSet(const std::filesystem::path& mapPath, bool allProblems) {
     auto set = std::make_unique<ProblemSet>();
-    std::string error;
-    if (!ParseGridMap(ReadFile(mapPath), set->map, error)) {
-        std::fprintf(stderr, "%s: %s\n", mapPath.c_str(), error.c_str());
-        return nullptr;
-    }
-    try {
-        set->problems = ParseScenarios(ReadFile(mapPath.string() + ".scen"));
-    } catch (const ScenarioFormatError& fault) {
-        std::fprintf(stderr, "%s.scen: %s\n", mapPath.c_str(), fault.what());
+    if (!ReadMapAndScenarios(mapPath, set->map, set->problems)) {
         return nullptr;
     }
     if (!allProblems) {

@@ -44,8 +44,8 @@ std::vector<std::string> TakeScenarioNames(const std::vector<std::string>& args,
             continue;
         }
         optionArgs.push_back(args[i]);
-        for (const OptionSpec& spec : BENCH_OPTIONS) {
-            if (spec.name == args[i] && spec.takesValue && i + 1 < args.size()) {
+        for (const OptionSpec& option : BENCH_OPTIONS) {
+            if (option.name == args[i] && option.takesValue && i + 1 < args.size()) {
                 optionArgs.push_back(args[++i]);
             }
         }
