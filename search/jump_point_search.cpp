@@ -189,14 +189,14 @@ void RulesSearch::JumpPoints(const RulesQuery& query, RulesResult& result) {
     const uint8_t* cells = Cells.Cells();
     const uint32_t stride = Cells.Stride();
     const uint32_t start = Cells.Index(query.start.x, query.start.y);
-    MonotoneOpenList& open = MonotoneOpen;
+    RadixOpenList& open = RadixOpen;
     Frame frame = MakeFrame(1.0, result);
     open.Clear();
-    Reach<H, false, RECORD>(frame, open, start, int32_t(query.start.x), int32_t(query.start.y), 0.0,
-                            start);
+    Reach<H, false, RECORD>(frame, open, start, int32_t(query.start.x), int32_t(query.start.y),
+                            PathCost{}, start);
     while (!open.Empty()) {
         const OpenEntry top = open.Pop();
-        if (top.g != Costs[top.node]) {
+        if (top.g != Records[top.node].cost.Value()) {
             continue; // left behind when a cheaper path was found
         }
         if (top.node == GoalIndex) {
@@ -204,10 +204,10 @@ void RulesSearch::JumpPoints(const RulesQuery& query, RulesResult& result) {
             TracePath(top.node, result);
             break;
         }
-        if (Stamps[top.node] == Generation + 1) {
+        if (Records[top.node].stamp == Generation + 1) {
             result.reopened++;
         }
-        Stamps[top.node] = Generation + 1;
+        Records[top.node].stamp = Generation + 1;
         result.expanded++;
         result.jumpPoints++;
         if constexpr (RECORD) {
@@ -220,11 +220,11 @@ void RulesSearch::JumpPoints(const RulesQuery& query, RulesResult& result) {
         const int32_t x = top.x;
         const int32_t y = top.y;
         uint32_t directions = 0;
-        if (Parents[i] == i) {
+        if (Records[i].parent == i) {
             directions = (1u << DIRECTION_COUNT) - 1;
         } else {
-            const int32_t dx = Sign(x - int32_t(Cells.X(Parents[i])));
-            const int32_t dy = Sign(y - int32_t(Cells.Y(Parents[i])));
+            const int32_t dx = Sign(x - int32_t(Cells.X(Records[i].parent)));
+            const int32_t dy = Sign(y - int32_t(Cells.Y(Records[i].parent)));
             directions = Bit(dx, dy);
             if (dx != 0 && dy != 0) {
                 directions |= Bit(dx, 0) | Bit(0, dy);
@@ -255,12 +255,13 @@ void RulesSearch::JumpPoints(const RulesQuery& query, RulesResult& result) {
             const uint32_t steps = d.dx != 0 && d.dy != 0
                                        ? JumpDiagonal<RECORD>(x, y, d.dx, d.dy, result)
                                        : JumpStraight<RECORD>(x, y, d.dx, d.dy, result);
-            const double length = d.dx != 0 && d.dy != 0 ? steps * std::numbers::sqrt2 : steps;
             if (steps != 0) {
                 const int32_t nx = x + d.dx * int32_t(steps);
                 const int32_t ny = y + d.dy * int32_t(steps);
+                const PathCost cost = d.dx != 0 && d.dy != 0 ? Records[i].cost.Plus(0, steps)
+                                                             : Records[i].cost.Plus(steps, 0);
                 Reach<H, false, RECORD>(frame, open, Cells.Index(uint32_t(nx), uint32_t(ny)), nx,
-                                        ny, top.g + length, i);
+                                        ny, cost, i);
             }
         }
     }

@@ -1,20 +1,25 @@
 #pragma once
-// The open lists of the benchmark-rules searches. Both take entries of f and
-// g and give back the entry of least f first; they differ in what they ask
+// The open lists of the benchmark-rules searches. Each takes entries of f and
+// g and gives back the entry of least f first; they differ in what they ask
 // of the f values and in the order of equal ones.
 //
-// - MonotoneOpenList, for astar, dijkstra and jps: a radix heap. It needs
+// - RingOpenList, for astar and dijkstra: a ring of buckets by f. It needs
 //   every entry put on it to have an f no less than that of the last entry
 //   taken off, which holds when the estimate is consistent (each of octile,
 //   euclidean, chebyshev and zero is, under these rules): a node's f is then
-//   never below its parent's. An f below by rounding alone is raised to the
-//   last one taken. Among equal f the entry put on last comes off first,
-//   except that entries which waited in a higher bucket join them in no
-//   promised order. Pushes and pops cost a few instructions; an entry moves
-//   down buckets at most 64 times over its life.
+//   never below its parent's, and at most 2 sqrt(2) above the least on the
+//   list. An entry goes to its bucket once and stays there.
+// - RadixOpenList, for jps: a radix heap over the bits of f, with the same
+//   need. Its entries may lie any distance apart, as a jump adds its whole
+//   length to f; an entry moves down buckets at most 64 times over its life.
 // - RulesOpenList, for wastar and greedy, whose f can fall along a path: a
 //   binary heap, on equal f the larger g first (the entry nearer the goal by
 //   its estimate), no order among entries equal in both.
+//
+// In the first two an f below the last one taken (by rounding) is raised to
+// it, and among equal f the entry put on last comes off first (in the radix
+// heap, except that entries which waited in a higher bucket join them in no
+// promised order).
 //
 // Entries are never removed from the middle. When a search finds a cheaper
 // path to a node it pushes a new entry and leaves the old one where it is; the
@@ -96,7 +101,179 @@ class RulesOpenList {
     std::vector<OpenEntry> Heap;
 };
 
-class MonotoneOpenList {
+// f at a resolution of 2^-24, rounded to the nearest step: the order of the
+// ring's entries. Values equal but for rounding get one key, while distinct
+// lengths on a grid (sums of 1 and sqrt(2)) lie further apart than that on
+// any map of fewer than millions of diagonal steps.
+inline uint64_t OpenListKey(double f) {
+    return uint64_t(int64_t(f * 16777216.0 + 0.5));
+}
+
+// The bucket queue of astar and dijkstra, ordered by OpenListKey. A bucket holds the keys of one
+// 64th of a unit; the ring of them spans four units, more than the 2 sqrt(2) by which a consistent
+// estimate lets a child's f exceed the least f on the list, so an entry goes
+// straight to its final bucket and moves no more. Only the bucket being taken
+// from is kept in order (least key at the back); the others are sorted once,
+// when their turn comes, and are mostly of one key then. Entries further out
+// than the ring wait apart and join it when it reaches them, so any f no
+// lower than the last taken is served in order, only slower.
+//
+class RingOpenList {
+  public:
+    void Clear() {
+        for (uint32_t word = 0; word < MASK_WORDS; word++) {
+            for (uint64_t bits = Occupied[word]; bits != 0; bits &= bits - 1) {
+                Ring[word * 64 + uint32_t(std::countr_zero(bits))].clear();
+            }
+            Occupied[word] = 0;
+        }
+        Ring[Current % RING].clear();
+        Far.clear();
+        FarLeast = NONE;
+        Current = 0;
+        LastF = 0;
+        Count = 0;
+    }
+    bool Empty() const { return Count == 0; }
+    size_t Size() const { return Count; }
+
+    // Inlined into the searches' loops, as is the binary heap's.
+    [[gnu::always_inline]] void Push(OpenEntry entry) {
+        if (entry.f < LastF) {
+            entry.f = LastF;
+        }
+        const uint64_t key = OpenListKey(entry.f);
+        const uint64_t bucket = key >> BUCKET_SHIFT;
+        Count++;
+        if (bucket == Current) {
+            // Mostly a child of the entry just taken, with its f.
+            std::vector<OpenEntry>& here = Ring[Current % RING];
+            if (here.empty() || key <= OpenListKey(here.back().f)) {
+                here.push_back(entry);
+            } else {
+                InsertInOrder(here, entry, key);
+            }
+        } else if (bucket - Current < RING) {
+            Ring[bucket % RING].push_back(entry);
+            Occupied[(bucket % RING) / 64] |= uint64_t(1) << (bucket % 64);
+        } else {
+            Far.push_back(entry);
+            FarLeast = std::min(FarLeast, bucket);
+        }
+    }
+
+    // Removes and returns the first entry; the list must not be empty.
+    OpenEntry Pop() {
+        std::vector<OpenEntry>* here = &Ring[Current % RING];
+        if (here->empty()) {
+            Advance();
+            here = &Ring[Current % RING];
+        }
+        const OpenEntry first = here->back();
+        here->pop_back();
+        Count--;
+        LastF = first.f;
+        return first;
+    }
+
+  private:
+    static constexpr uint32_t BUCKET_SHIFT = 18; // of OpenListKey: 2^6 buckets a unit
+    static constexpr uint64_t RING = 256;
+    static constexpr uint32_t MASK_WORDS = RING / 64;
+    static constexpr uint64_t NONE = ~uint64_t(0);
+
+    // Puts entry into the current bucket behind every entry of a key no
+    // larger: the back stays the least, the newest first among equals.
+    static void InsertInOrder(std::vector<OpenEntry>& here, const OpenEntry& entry, uint64_t key) {
+        here.push_back(entry);
+        size_t at = here.size() - 1;
+        while (at > 0 && OpenListKey(here[at - 1].f) < key) {
+            here[at] = here[at - 1];
+            at--;
+        }
+        here[at] = entry;
+    }
+
+    // Moves Current to the next bucket that holds entries (the current one
+    // is empty and the list is not), and puts that bucket in order.
+    void Advance() {
+        const uint64_t empty = Current % RING;
+        Occupied[empty / 64] &= ~(uint64_t(1) << (empty % 64));
+        if (RingEmpty()) {
+            Current = FarLeast;
+            TakeFromFar();
+        } else {
+            Current += NextOccupied((Current + 1) % RING) + 1;
+            if (FarLeast - Current < RING) {
+                TakeFromFar();
+            }
+        }
+        std::vector<OpenEntry>& here = Ring[Current % RING];
+        const auto later = [](const OpenEntry& a, const OpenEntry& b) {
+            return OpenListKey(a.f) > OpenListKey(b.f);
+        };
+        if (!std::is_sorted(here.begin(), here.end(), later)) {
+            // Stable: among equal keys the entry put on last stays nearer
+            // the back.
+            std::stable_sort(here.begin(), here.end(), later);
+        }
+    }
+
+    bool RingEmpty() const {
+        uint64_t any = 0;
+        for (uint64_t bits : Occupied) {
+            any |= bits;
+        }
+        return any == 0;
+    }
+
+    // The distance from ring position from to the first occupied bucket at
+    // or after it, going round; some bucket is occupied.
+    uint64_t NextOccupied(uint64_t from) const {
+        for (uint32_t step = 0; step <= MASK_WORDS; step++) {
+            const uint32_t word = uint32_t(from / 64 + step) % MASK_WORDS;
+            uint64_t bits = Occupied[word];
+            if (step == 0) {
+                bits &= ~uint64_t(0) << (from % 64);
+            } else if (step == MASK_WORDS) {
+                bits &= (uint64_t(1) << (from % 64)) - 1;
+            }
+            if (bits != 0) {
+                const uint64_t at = uint64_t(word) * 64 + uint64_t(std::countr_zero(bits));
+                return (at + RING - from) % RING;
+            }
+        }
+        return 0; // not reached: some bucket is occupied
+    }
+
+    // Moves the far entries the ring now reaches into it.
+    void TakeFromFar() {
+        size_t kept = 0;
+        FarLeast = NONE;
+        for (const OpenEntry& entry : Far) {
+            const uint64_t bucket = OpenListKey(entry.f) >> BUCKET_SHIFT;
+            if (bucket - Current < RING) {
+                Ring[bucket % RING].push_back(entry);
+                Occupied[(bucket % RING) / 64] |= uint64_t(1) << (bucket % 64);
+            } else {
+                Far[kept++] = entry;
+                FarLeast = std::min(FarLeast, bucket);
+            }
+        }
+        Far.resize(kept);
+    }
+
+    std::array<std::vector<OpenEntry>, RING> Ring;
+    // Bit b set while bucket b, other than the current one, holds entries.
+    std::array<uint64_t, MASK_WORDS> Occupied{};
+    std::vector<OpenEntry> Far; // beyond the ring, in no order
+    uint64_t FarLeast = NONE;   // the least bucket in Far
+    uint64_t Current = 0;       // the bucket entries are taken from
+    double LastF = 0;           // the f of the last entry taken off
+    size_t Count = 0;
+};
+// The radix heap of jps.
+class RadixOpenList {
   public:
     void Clear() {
         for (uint64_t occupied = Occupied; occupied != 0; occupied &= occupied - 1) {

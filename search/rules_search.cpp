@@ -6,9 +6,7 @@
 
 void RulesSearch::SetGrid(const PassabilityGrid& grid) {
     Cells = grid;
-    Stamps.assign(Cells.FramedSize(), 0);
-    Costs.assign(Cells.FramedSize(), 0);
-    Parents.assign(Cells.FramedSize(), 0);
+    Records.assign(Cells.FramedSize(), {{}, 0, 0});
     ScanStamps.clear();
     Generation = 0;
     const uint32_t stride = Cells.Stride();
@@ -36,7 +34,9 @@ void RulesSearch::NextGeneration() {
     Generation += 2;
     if (Generation == 0) {
         // The stamps went round: clear them all, once in 2^31 queries.
-        std::fill(Stamps.begin(), Stamps.end(), 0);
+        for (CellRecord& record : Records) {
+            record.stamp = 0;
+        }
         std::fill(ScanStamps.begin(), ScanStamps.end(), 0);
         Generation = 2;
     }
@@ -77,8 +77,8 @@ void RulesSearch::Search(const RulesQuery& query, RulesResult& result) {
     GoalX = int32_t(query.goal.x);
     GoalY = int32_t(query.goal.y);
     if (query.algorithm == SearchAlgorithm::JPS) {
-        if (query.record && ScanStamps.size() != Stamps.size()) {
-            ScanStamps.assign(Stamps.size(), 0);
+        if (query.record && ScanStamps.size() != Records.size()) {
+            ScanStamps.assign(Records.size(), 0);
         }
         RunJumpPoints(query, result);
     } else {
@@ -93,13 +93,13 @@ void RulesSearch::RunBestFirst(const RulesQuery& query, RulesResult& result) {
     const bool greedy = query.algorithm == SearchAlgorithm::GREEDY;
     const H heuristic = query.algorithm == SearchAlgorithm::DIJKSTRA ? H::ZERO : query.heuristic;
     const double weight = query.algorithm == SearchAlgorithm::WASTAR ? query.weight : 1.0;
-    // astar and dijkstra have a consistent estimate, and the radix heap.
+    // astar and dijkstra have a consistent estimate, and the ring of buckets.
     const bool monotone =
         query.algorithm == SearchAlgorithm::ASTAR || query.algorithm == SearchAlgorithm::DIJKSTRA;
     auto run = [&]<H HEURISTIC>() {
         if (monotone) {
-            query.record ? BestFirst<HEURISTIC, false, true>(query, 1.0, MonotoneOpen, result)
-                         : BestFirst<HEURISTIC, false, false>(query, 1.0, MonotoneOpen, result);
+            query.record ? BestFirst<HEURISTIC, false, true>(query, 1.0, RingOpen, result)
+                         : BestFirst<HEURISTIC, false, false>(query, 1.0, RingOpen, result);
         } else if (greedy) {
             query.record ? BestFirst<HEURISTIC, true, true>(query, weight, Open, result)
                          : BestFirst<HEURISTIC, true, false>(query, weight, Open, result);
@@ -123,11 +123,12 @@ void RulesSearch::BestFirst(const RulesQuery& query, double weight, OPEN& open,
     uint64_t reopened = 0;
     open.Clear();
     Reach<H, GREEDY, RECORD>(frame, open, start, int32_t(query.start.x), int32_t(query.start.y),
-                             0.0, start);
+                             PathCost{}, start);
     while (!open.Empty()) {
         const OpenEntry top = open.Pop();
         const uint32_t i = top.node;
-        if (top.g != frame.costs[i]) {
+        CellRecord& record = frame.records[i];
+        if (top.g != record.cost.Value()) {
             continue; // left behind when a cheaper path was found
         }
         if (i == goal) {
@@ -135,8 +136,8 @@ void RulesSearch::BestFirst(const RulesQuery& query, double weight, OPEN& open,
             TracePath(i, result);
             break;
         }
-        reopened += frame.stamps[i] == frame.generation + 1;
-        frame.stamps[i] = frame.generation + 1;
+        reopened += record.stamp == frame.generation + 1;
+        record.stamp = frame.generation + 1;
         expanded++;
         if constexpr (RECORD) {
             RecordExpansion(i, top, result);
@@ -146,8 +147,8 @@ void RulesSearch::BestFirst(const RulesQuery& query, double weight, OPEN& open,
         // side cells are both free.
         const int32_t x = top.x;
         const int32_t y = top.y;
-        const double straight = top.g + 1.0;
-        const double diagonal = top.g + std::numbers::sqrt2;
+        const PathCost straight = record.cost.Plus(1, 0);
+        const PathCost diagonal = record.cost.Plus(0, 1);
         const bool up = cells[i - stride] == 0;
         const bool down = cells[i + stride] == 0;
         const bool left = cells[i - 1] == 0;
@@ -187,9 +188,9 @@ void RulesSearch::TracePath(uint32_t goal, RulesResult& result) const {
     // first cell in unit steps. Links are straight or diagonal lines: single
     // steps for the best-first searches, whole jumps for jps.
     std::vector<GridCell>& path = result.path;
-    for (uint32_t index = goal;; index = Parents[index]) {
+    for (uint32_t index = goal;; index = Records[index].parent) {
         path.push_back({Cells.X(index), Cells.Y(index)});
-        if (Parents[index] == index) {
+        if (Records[index].parent == index) {
             break;
         }
     }

@@ -91,6 +91,21 @@ struct GridCell {
     bool operator==(const GridCell&) const = default;
 };
 
+// The cost of a path as its counts of straight and diagonal steps. Sums of
+// 1 and sqrt(2) in floating point depend on their order, so two paths of one
+// length could differ in the last bits and the longer-looking one be taken
+// for cheaper, reopening nodes for nothing; the counts compare exactly, and
+// Value() turns equal counts into equal numbers. (Two different counts of
+// equal value would need millions of diagonal steps more on one side.)
+struct PathCost {
+    uint32_t straight = 0;
+    uint32_t diagonal = 0;
+    double Value() const { return double(straight) + double(diagonal) * std::numbers::sqrt2; }
+    PathCost Plus(uint32_t straightSteps, uint32_t diagonalSteps) const {
+        return {straight + straightSteps, diagonal + diagonalSteps};
+    }
+};
+
 // One expansion, recorded in order with RulesQuery::record: the node's cell,
 // the cell it was reached from (the start's own), its g and its f.
 struct RulesExpansion {
@@ -181,13 +196,20 @@ class RulesSearch {
     template <bool RECORD>
     uint32_t JumpDiagonal(int32_t x, int32_t y, int32_t dx, int32_t dy, RulesResult& result);
 
+    // What the search knows of a cell, together so that a look at a
+    // neighbour meets one cache line.
+    struct CellRecord {
+        PathCost cost;   // of the cheapest path found
+        uint32_t stamp;  // Generation: reached; Generation + 1: expanded
+        uint32_t parent; // index of the cell it was reached from; the start's own
+    };
+
     // What a search loop works with, copied out of the object so that the
     // compiler can keep it in registers: nothing the loop writes through a
     // pointer can change it.
     struct Frame {
-        uint32_t* stamps;
-        double* costs;
-        uint32_t* parents;
+        CellRecord* records;
+        uint32_t stride; // of the grid's rows
         uint32_t generation;
         int32_t goalX;
         int32_t goalY;
@@ -196,31 +218,39 @@ class RulesSearch {
         std::vector<GridCell>* visited;
     };
     Frame MakeFrame(double weight, RulesResult& result) {
-        return {Stamps.data(),  Costs.data(), Parents.data(), Generation, GoalX, GoalY, weight, 0,
-                &result.visited};
+        return {Records.data(), Cells.Stride(), Generation, GoalX,
+                GoalY,          weight,         0,          &result.visited};
     }
 
     // Gives the cell at index (coordinates x, y) the path from parent of cost
-    // g when it has none yet or a dearer one (greedy: only when it has none),
-    // and puts it on the open list with f = g + weight * h, or h for greedy.
+    // cost when it has none yet or a dearer one (greedy: only when it has
+    // none), and puts it on the open list with g = cost.Value() and
+    // f = g + weight * h, or h for greedy.
     // Inlined at each of its call sites: a call would cost more than its
     // common case, a look at a stamp and a return.
     template <SearchHeuristic H, bool GREEDY, bool RECORD, class OPEN>
     [[gnu::always_inline]] static void Reach(Frame& frame, OPEN& open, uint32_t index, int32_t x,
-                                             int32_t y, double g, uint32_t parent) {
-        uint32_t& stamp = frame.stamps[index];
-        if ((stamp | 1) == frame.generation + 1) {
-            if (GREEDY || g >= frame.costs[index]) {
+                                             int32_t y, PathCost cost, uint32_t parent) {
+        CellRecord& record = frame.records[index];
+        const double g = cost.Value();
+        if ((record.stamp | 1) == frame.generation + 1) {
+            if (GREEDY || g >= record.cost.Value()) {
                 return;
             }
         } else {
-            stamp = frame.generation;
+            record.stamp = frame.generation;
             if constexpr (RECORD) {
                 frame.visited->push_back({uint32_t(x), uint32_t(y)});
             }
         }
-        frame.costs[index] = g;
-        frame.parents[index] = parent;
+        record.cost = cost;
+        record.parent = parent;
+        // Its expansion will read the rows above and below: ask for them
+        // now, so that they arrive while the search does other work. On
+        // the larger maps the records are out of the nearer caches, and
+        // waiting for them was much of the time.
+        __builtin_prefetch(&frame.records[index - frame.stride]);
+        __builtin_prefetch(&frame.records[index + frame.stride]);
         const double h =
             Estimate<H>(uint32_t(std::abs(x - frame.goalX)), uint32_t(std::abs(y - frame.goalY)));
         open.Push({GREEDY ? h : g + frame.weight * h, g, index, uint16_t(x), uint16_t(y)});
@@ -230,7 +260,7 @@ class RulesSearch {
     // Records the expansion of the node at index, taken off the open list
     // with the entry top.
     void RecordExpansion(uint32_t index, const OpenEntry& top, RulesResult& result) const {
-        const uint32_t parent = Parents[index];
+        const uint32_t parent = Records[index].parent;
         result.expansions.push_back({{Cells.X(index), Cells.Y(index)},
                                      {Cells.X(parent), Cells.Y(parent)},
                                      top.g,
@@ -248,12 +278,9 @@ class RulesSearch {
 
     PassabilityGrid Cells;
     // What the search knows of each cell, by cell index, FramedSize() of
-    // each; a cost and a parent count only while the cell's stamp is of the
-    // current generation. Apart, so that the reads of a search (a stamp, then
-    // perhaps a cost) meet dense arrays, and the parents are only written.
-    std::vector<uint32_t> Stamps;     // Generation: reached; Generation + 1: expanded
-    std::vector<double> Costs;        // g: the cost of the cheapest path found
-    std::vector<uint32_t> Parents;    // index of the cell it was reached from; the start's own
+    // them; a cost and a parent count only while the stamp is of the current
+    // generation.
+    std::vector<CellRecord> Records;
     std::vector<uint32_t> ScanStamps; // by cell index: drawn scanned in this generation
     // The grid's bytes for the straight scans of jps, which read them eight
     // at a time: as they are (rows), and transposed (columns: cell (x, y) at
@@ -266,8 +293,9 @@ class RulesSearch {
     uint32_t GoalIndex = 0;
     int32_t GoalX = 0;
     int32_t GoalY = 0;
-    RulesOpenList Open;            // wastar and greedy
-    MonotoneOpenList MonotoneOpen; // astar, dijkstra and jps
+    RulesOpenList Open;      // wastar and greedy
+    RingOpenList RingOpen;   // astar and dijkstra
+    RadixOpenList RadixOpen; // jps
 };
 
 // Names as the tools write them: astar, wastar, dijkstra, greedy, jps;

@@ -51,9 +51,15 @@ TEST(RulesOpenList, BinaryHeapOrder) {
     }
 }
 
-TEST(MonotoneOpenList, LeastFirstWhileTheLeastNeverFalls) {
+// The two lists that need the least f never to fall: the ring of buckets
+// (astar, dijkstra) and the radix heap (jps).
+template <class List> class MonotoneOpenList : public testing::Test {};
+using MonotoneLists = testing::Types<RingOpenList, RadixOpenList>;
+TYPED_TEST_SUITE(MonotoneOpenList, MonotoneLists);
+
+TYPED_TEST(MonotoneOpenList, LeastFirstWhileTheLeastNeverFalls) {
     std::mt19937 random(9);
-    MonotoneOpenList open;
+    TypeParam open;
     for (int round = 0; round < 3; round++) {
         // Cleared with entries still on it, as a search that found its goal
         // leaves it.
@@ -63,7 +69,8 @@ TEST(MonotoneOpenList, LeastFirstWhileTheLeastNeverFalls) {
         uint32_t node = 0;
         for (int step = 0; step < 5000; step++) {
             if (random() % 2 != 0 || reference.empty()) {
-                // No lower than the last f taken off, often equal to it.
+                // No lower than the last f taken off, often equal to it, and
+                // up to 6.6 above it: past the ring, which spans 4.
                 const double f = random() % 4 == 0 ? last : last + Length(random) / 4;
                 const OpenEntry entry = Entry(f, Length(random), node++);
                 open.Push(entry);
@@ -74,21 +81,23 @@ TEST(MonotoneOpenList, LeastFirstWhileTheLeastNeverFalls) {
                 std::min_element(reference.begin(), reference.end(), [](auto& a, auto& b) {
                     return a.f < b.f;
                 })->f;
+            // Least at the list's resolution: sums equal but for rounding
+            // count as equal.
             const OpenEntry popped = open.Pop();
-            ASSERT_EQ(popped.f, least);
+            ASSERT_EQ(OpenListKey(popped.f), OpenListKey(least));
             auto same = std::find_if(reference.begin(), reference.end(),
                                      [&](const OpenEntry& e) { return e.node == popped.node; });
             ASSERT_NE(same, reference.end());
             ASSERT_EQ(same->g, popped.g);
             reference.erase(same);
             ASSERT_EQ(open.Size(), reference.size());
-            last = least;
+            last = popped.f;
         }
     }
 }
 
-TEST(MonotoneOpenList, EqualFLastInFirstOutAndRoundingRaised) {
-    MonotoneOpenList open;
+TYPED_TEST(MonotoneOpenList, EqualFLastInFirstOutAndRoundingRaised) {
+    TypeParam open;
     open.Push(Entry(5, 0, 1));
     open.Push(Entry(7, 0, 2));
     EXPECT_EQ(open.Pop().node, 1u);
@@ -103,6 +112,25 @@ TEST(MonotoneOpenList, EqualFLastInFirstOutAndRoundingRaised) {
     EXPECT_EQ(raised.f, 5);
     EXPECT_EQ(open.Pop().node, 3u);
     EXPECT_EQ(open.Pop().node, 2u);
+    EXPECT_TRUE(open.Empty());
+}
+
+TEST(RingOpenList, WaitingBucketComesInOrderNewestFirstAmongEqual) {
+    RingOpenList open;
+    open.Push(Entry(5, 0, 1));
+    EXPECT_EQ(open.Pop().node, 1u);
+    // Two keys in one bucket ahead, pushed mixed; then one in the bucket
+    // being taken from, above its least.
+    const double above = 7 + 1.0 / 256;
+    for (uint32_t node : {2u, 3u, 4u, 5u}) {
+        open.Push(Entry(node % 2 == 0 ? above : 7, 0, node));
+    }
+    EXPECT_EQ(open.Pop().node, 5u);
+    open.Push(Entry(7 + 1.0 / 512, 0, 6));
+    open.Push(Entry(7, 0, 7));
+    for (uint32_t node : {7u, 3u, 6u, 4u, 2u}) {
+        EXPECT_EQ(open.Pop().node, node);
+    }
     EXPECT_TRUE(open.Empty());
 }
 

@@ -367,6 +367,10 @@ TEST(RulesSearch, AlgorithmsAgreeOnRandomMaps) {
             double first = -1;
             for (const Variant& v : OPTIMAL) {
                 const RulesResult result = run(v);
+                // With a consistent estimate a node's first expansion is by
+                // its cheapest path, so none is opened again: a reopening
+                // would be paths of equal length told apart by rounding.
+                EXPECT_EQ(result.reopened, 0u) << Describe(v);
                 if (reachable) {
                     EXPECT_NEAR(result.cost, optimum, 1e-9) << Describe(v);
                     // Equal lengths are equal step counts, so equal costs.
