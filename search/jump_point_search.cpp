@@ -193,10 +193,10 @@ void RulesSearch::JumpPoints(const RulesQuery& query, RulesResult& result) {
     Frame frame = MakeFrame(1.0, result);
     open.Clear();
     Reach<H, false, RECORD>(frame, open, start, int32_t(query.start.x), int32_t(query.start.y),
-                            PathCost{}, start);
+                            PathCost{}, 0.0, start);
     while (!open.Empty()) {
         const OpenEntry top = open.Pop();
-        if (top.g != Records[top.node].cost.Value()) {
+        if (top.g != Records[top.node].g) {
             continue; // left behind when a cheaper path was found
         }
         if (top.node == GoalIndex) {
@@ -258,10 +258,10 @@ void RulesSearch::JumpPoints(const RulesQuery& query, RulesResult& result) {
             if (steps != 0) {
                 const int32_t nx = x + d.dx * int32_t(steps);
                 const int32_t ny = y + d.dy * int32_t(steps);
-                const PathCost cost = d.dx != 0 && d.dy != 0 ? Records[i].cost.Plus(0, steps)
-                                                             : Records[i].cost.Plus(steps, 0);
+                const PathCost cost =
+                    d.dx != 0 && d.dy != 0 ? Steps[i].Plus(0, steps) : Steps[i].Plus(steps, 0);
                 Reach<H, false, RECORD>(frame, open, Cells.Index(uint32_t(nx), uint32_t(ny)), nx,
-                                        ny, cost, i);
+                                        ny, cost, cost.Value(), i);
             }
         }
     }

@@ -32,6 +32,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 struct OpenEntry {
@@ -109,6 +110,39 @@ inline uint64_t OpenListKey(double f) {
     return uint64_t(int64_t(f * 16777216.0 + 0.5));
 }
 
+// A stack of entries, for the ring's buckets: a push is a store and a count,
+// and growing is kept out of line, so that the searches' loops inline the
+// rest (a vector's push_back stayed a call there).
+class OpenBucket {
+  public:
+    bool Empty() const { return Count == 0; }
+    size_t Size() const { return Count; }
+    void Clear() { Count = 0; }
+    OpenEntry& Back() { return Slots[Count - 1]; }
+    void PopBack() { Count--; }
+    [[gnu::always_inline]] void Push(const OpenEntry& entry) {
+        if (Count == Capacity) {
+            Grow();
+        }
+        Slots[Count++] = entry;
+    }
+    OpenEntry* begin() { return Slots.get(); }
+    OpenEntry* end() { return Slots.get() + Count; }
+    void Truncate(size_t count) { Count = count; } // to no more than Size()
+
+  private:
+    [[gnu::noinline]] void Grow() {
+        Capacity = std::max<size_t>(64, 2 * Capacity);
+        auto larger = std::make_unique<OpenEntry[]>(Capacity);
+        std::copy(begin(), end(), larger.get());
+        Slots = std::move(larger);
+    }
+
+    std::unique_ptr<OpenEntry[]> Slots; // the entries are the first Count
+    size_t Count = 0;
+    size_t Capacity = 0;
+};
+
 // The bucket queue of astar and dijkstra, ordered by OpenListKey. A bucket holds the keys of one
 // 64th of a unit; the ring of them spans four units, more than the 2 sqrt(2) by which a consistent
 // estimate lets a child's f exceed the least f on the list, so an entry goes
@@ -123,12 +157,12 @@ class RingOpenList {
     void Clear() {
         for (uint32_t word = 0; word < MASK_WORDS; word++) {
             for (uint64_t bits = Occupied[word]; bits != 0; bits &= bits - 1) {
-                Ring[word * 64 + uint32_t(std::countr_zero(bits))].clear();
+                Ring[word * 64 + uint32_t(std::countr_zero(bits))].Clear();
             }
             Occupied[word] = 0;
         }
-        Ring[Current % RING].clear();
-        Far.clear();
+        Ring[Current % RING].Clear();
+        Far.Clear();
         FarLeast = NONE;
         Current = 0;
         LastF = 0;
@@ -147,30 +181,31 @@ class RingOpenList {
         Count++;
         if (bucket == Current) {
             // Mostly a child of the entry just taken, with its f.
-            std::vector<OpenEntry>& here = Ring[Current % RING];
-            if (here.empty() || key <= OpenListKey(here.back().f)) {
-                here.push_back(entry);
+            OpenBucket& here = Ring[Current % RING];
+            if (here.Empty() || key <= OpenListKey(here.Back().f)) {
+                here.Push(entry);
             } else {
                 InsertInOrder(here, entry, key);
             }
         } else if (bucket - Current < RING) {
-            Ring[bucket % RING].push_back(entry);
+            Ring[bucket % RING].Push(entry);
             Occupied[(bucket % RING) / 64] |= uint64_t(1) << (bucket % 64);
         } else {
-            Far.push_back(entry);
+            Far.Push(entry);
             FarLeast = std::min(FarLeast, bucket);
         }
     }
 
     // Removes and returns the first entry; the list must not be empty.
-    OpenEntry Pop() {
-        std::vector<OpenEntry>* here = &Ring[Current % RING];
-        if (here->empty()) {
+    // Inlined too; moving on to the next bucket is not.
+    [[gnu::always_inline]] OpenEntry Pop() {
+        OpenBucket* here = &Ring[Current % RING];
+        if (here->Empty()) {
             Advance();
             here = &Ring[Current % RING];
         }
-        const OpenEntry first = here->back();
-        here->pop_back();
+        const OpenEntry first = here->Back();
+        here->PopBack();
         Count--;
         LastF = first.f;
         return first;
@@ -184,19 +219,18 @@ class RingOpenList {
 
     // Puts entry into the current bucket behind every entry of a key no
     // larger: the back stays the least, the newest first among equals.
-    static void InsertInOrder(std::vector<OpenEntry>& here, const OpenEntry& entry, uint64_t key) {
-        here.push_back(entry);
-        size_t at = here.size() - 1;
-        while (at > 0 && OpenListKey(here[at - 1].f) < key) {
-            here[at] = here[at - 1];
-            at--;
+    static void InsertInOrder(OpenBucket& here, const OpenEntry& entry, uint64_t key) {
+        here.Push(entry);
+        OpenEntry* at = here.end() - 1;
+        for (; at != here.begin() && OpenListKey(at[-1].f) < key; at--) {
+            at[0] = at[-1];
         }
-        here[at] = entry;
+        *at = entry;
     }
 
     // Moves Current to the next bucket that holds entries (the current one
     // is empty and the list is not), and puts that bucket in order.
-    void Advance() {
+    [[gnu::noinline]] void Advance() {
         const uint64_t empty = Current % RING;
         Occupied[empty / 64] &= ~(uint64_t(1) << (empty % 64));
         if (RingEmpty()) {
@@ -208,7 +242,7 @@ class RingOpenList {
                 TakeFromFar();
             }
         }
-        std::vector<OpenEntry>& here = Ring[Current % RING];
+        OpenBucket& here = Ring[Current % RING];
         const auto later = [](const OpenEntry& a, const OpenEntry& b) {
             return OpenListKey(a.f) > OpenListKey(b.f);
         };
@@ -253,23 +287,23 @@ class RingOpenList {
         for (const OpenEntry& entry : Far) {
             const uint64_t bucket = OpenListKey(entry.f) >> BUCKET_SHIFT;
             if (bucket - Current < RING) {
-                Ring[bucket % RING].push_back(entry);
+                Ring[bucket % RING].Push(entry);
                 Occupied[(bucket % RING) / 64] |= uint64_t(1) << (bucket % 64);
             } else {
-                Far[kept++] = entry;
+                Far.begin()[kept++] = entry;
                 FarLeast = std::min(FarLeast, bucket);
             }
         }
-        Far.resize(kept);
+        Far.Truncate(kept);
     }
 
-    std::array<std::vector<OpenEntry>, RING> Ring;
+    std::array<OpenBucket, RING> Ring;
     // Bit b set while bucket b, other than the current one, holds entries.
     std::array<uint64_t, MASK_WORDS> Occupied{};
-    std::vector<OpenEntry> Far; // beyond the ring, in no order
-    uint64_t FarLeast = NONE;   // the least bucket in Far
-    uint64_t Current = 0;       // the bucket entries are taken from
-    double LastF = 0;           // the f of the last entry taken off
+    OpenBucket Far;           // beyond the ring, in no order
+    uint64_t FarLeast = NONE; // the least bucket in Far
+    uint64_t Current = 0;     // the bucket entries are taken from
+    double LastF = 0;         // the f of the last entry taken off
     size_t Count = 0;
 };
 // The radix heap of jps.

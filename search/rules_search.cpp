@@ -6,7 +6,8 @@
 
 void RulesSearch::SetGrid(const PassabilityGrid& grid) {
     Cells = grid;
-    Records.assign(Cells.FramedSize(), {{}, 0, 0});
+    Records.assign(Cells.FramedSize(), {0, 0, 0});
+    Steps.assign(Cells.FramedSize(), {});
     ScanStamps.clear();
     Generation = 0;
     const uint32_t stride = Cells.Stride();
@@ -123,12 +124,12 @@ void RulesSearch::BestFirst(const RulesQuery& query, double weight, OPEN& open,
     uint64_t reopened = 0;
     open.Clear();
     Reach<H, GREEDY, RECORD>(frame, open, start, int32_t(query.start.x), int32_t(query.start.y),
-                             PathCost{}, start);
+                             PathCost{}, 0.0, start);
     while (!open.Empty()) {
         const OpenEntry top = open.Pop();
         const uint32_t i = top.node;
         CellRecord& record = frame.records[i];
-        if (top.g != record.cost.Value()) {
+        if (top.g != record.g) {
             continue; // left behind when a cheaper path was found
         }
         if (i == goal) {
@@ -147,35 +148,41 @@ void RulesSearch::BestFirst(const RulesQuery& query, double weight, OPEN& open,
         // side cells are both free.
         const int32_t x = top.x;
         const int32_t y = top.y;
-        const PathCost straight = record.cost.Plus(1, 0);
-        const PathCost diagonal = record.cost.Plus(0, 1);
+        const PathCost straight = frame.steps[i].Plus(1, 0);
+        const PathCost diagonal = frame.steps[i].Plus(0, 1);
+        const double straightG = straight.Value();
+        const double diagonalG = diagonal.Value();
         const bool up = cells[i - stride] == 0;
         const bool down = cells[i + stride] == 0;
         const bool left = cells[i - 1] == 0;
         const bool right = cells[i + 1] == 0;
         if (up) {
-            Reach<H, GREEDY, RECORD>(frame, open, i - stride, x, y - 1, straight, i);
+            Reach<H, GREEDY, RECORD>(frame, open, i - stride, x, y - 1, straight, straightG, i);
         }
         if (down) {
-            Reach<H, GREEDY, RECORD>(frame, open, i + stride, x, y + 1, straight, i);
+            Reach<H, GREEDY, RECORD>(frame, open, i + stride, x, y + 1, straight, straightG, i);
         }
         if (left) {
-            Reach<H, GREEDY, RECORD>(frame, open, i - 1, x - 1, y, straight, i);
+            Reach<H, GREEDY, RECORD>(frame, open, i - 1, x - 1, y, straight, straightG, i);
         }
         if (right) {
-            Reach<H, GREEDY, RECORD>(frame, open, i + 1, x + 1, y, straight, i);
+            Reach<H, GREEDY, RECORD>(frame, open, i + 1, x + 1, y, straight, straightG, i);
         }
         if (up && left && cells[i - stride - 1] == 0) {
-            Reach<H, GREEDY, RECORD>(frame, open, i - stride - 1, x - 1, y - 1, diagonal, i);
+            Reach<H, GREEDY, RECORD>(frame, open, i - stride - 1, x - 1, y - 1, diagonal, diagonalG,
+                                     i);
         }
         if (up && right && cells[i - stride + 1] == 0) {
-            Reach<H, GREEDY, RECORD>(frame, open, i - stride + 1, x + 1, y - 1, diagonal, i);
+            Reach<H, GREEDY, RECORD>(frame, open, i - stride + 1, x + 1, y - 1, diagonal, diagonalG,
+                                     i);
         }
         if (down && left && cells[i + stride - 1] == 0) {
-            Reach<H, GREEDY, RECORD>(frame, open, i + stride - 1, x - 1, y + 1, diagonal, i);
+            Reach<H, GREEDY, RECORD>(frame, open, i + stride - 1, x - 1, y + 1, diagonal, diagonalG,
+                                     i);
         }
         if (down && right && cells[i + stride + 1] == 0) {
-            Reach<H, GREEDY, RECORD>(frame, open, i + stride + 1, x + 1, y + 1, diagonal, i);
+            Reach<H, GREEDY, RECORD>(frame, open, i + stride + 1, x + 1, y + 1, diagonal, diagonalG,
+                                     i);
         }
     }
     result.expanded = expanded;

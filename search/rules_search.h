@@ -199,7 +199,7 @@ class RulesSearch {
     // What the search knows of a cell, together so that a look at a
     // neighbour meets one cache line.
     struct CellRecord {
-        PathCost cost;   // of the cheapest path found
+        double g;        // of the cheapest path found: Steps' Value()
         uint32_t stamp;  // Generation: reached; Generation + 1: expanded
         uint32_t parent; // index of the cell it was reached from; the start's own
     };
@@ -209,6 +209,7 @@ class RulesSearch {
     // pointer can change it.
     struct Frame {
         CellRecord* records;
+        PathCost* steps;
         uint32_t stride; // of the grid's rows
         uint32_t generation;
         int32_t goalX;
@@ -218,23 +219,22 @@ class RulesSearch {
         std::vector<GridCell>* visited;
     };
     Frame MakeFrame(double weight, RulesResult& result) {
-        return {Records.data(), Cells.Stride(), Generation, GoalX,
-                GoalY,          weight,         0,          &result.visited};
+        return {Records.data(), Steps.data(), Cells.Stride(), Generation, GoalX, GoalY, weight, 0,
+                &result.visited};
     }
 
     // Gives the cell at index (coordinates x, y) the path from parent of cost
-    // cost when it has none yet or a dearer one (greedy: only when it has
-    // none), and puts it on the open list with g = cost.Value() and
+    // cost (g: cost.Value()) when it has none yet or a dearer one (greedy:
+    // only when it has none), and puts it on the open list with
     // f = g + weight * h, or h for greedy.
     // Inlined at each of its call sites: a call would cost more than its
     // common case, a look at a stamp and a return.
     template <SearchHeuristic H, bool GREEDY, bool RECORD, class OPEN>
     [[gnu::always_inline]] static void Reach(Frame& frame, OPEN& open, uint32_t index, int32_t x,
-                                             int32_t y, PathCost cost, uint32_t parent) {
+                                             int32_t y, PathCost cost, double g, uint32_t parent) {
         CellRecord& record = frame.records[index];
-        const double g = cost.Value();
         if ((record.stamp | 1) == frame.generation + 1) {
-            if (GREEDY || g >= record.cost.Value()) {
+            if (GREEDY || g >= record.g) {
                 return;
             }
         } else {
@@ -243,8 +243,9 @@ class RulesSearch {
                 frame.visited->push_back({uint32_t(x), uint32_t(y)});
             }
         }
-        record.cost = cost;
+        record.g = g;
         record.parent = parent;
+        frame.steps[index] = cost;
         // Its expansion will read the rows above and below: ask for them
         // now, so that they arrive while the search does other work. On
         // the larger maps the records are out of the nearer caches, and
@@ -281,6 +282,8 @@ class RulesSearch {
     // them; a cost and a parent count only while the stamp is of the current
     // generation.
     std::vector<CellRecord> Records;
+    // The steps of each cell's cheapest path found, read once per expansion.
+    std::vector<PathCost> Steps;
     std::vector<uint32_t> ScanStamps; // by cell index: drawn scanned in this generation
     // The grid's bytes for the straight scans of jps, which read them eight
     // at a time: as they are (rows), and transposed (columns: cell (x, y) at
