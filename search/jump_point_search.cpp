@@ -259,7 +259,7 @@ void RulesSearch::JumpPoints(const RulesQuery& query, RulesResult& result) {
                 const int32_t nx = x + d.dx * int32_t(steps);
                 const int32_t ny = y + d.dy * int32_t(steps);
                 const PathCost cost =
-                    d.dx != 0 && d.dy != 0 ? Steps[i].Plus(0, steps) : Steps[i].Plus(steps, 0);
+                    d.dx != 0 && d.dy != 0 ? top.steps.Plus(0, steps) : top.steps.Plus(steps, 0);
                 Reach<H, false, RECORD>(frame, open, Cells.Index(uint32_t(nx), uint32_t(ny)), nx,
                                         ny, cost, cost.Value(), i);
             }

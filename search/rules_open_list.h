@@ -33,13 +33,30 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <numbers>
 #include <vector>
+
+// The cost of a path as its counts of straight and diagonal steps. Sums of
+// 1 and sqrt(2) in floating point depend on their order, so two paths of one
+// length could differ in the last bits and the longer-looking one be taken
+// for cheaper, reopening nodes for nothing; the counts compare exactly, and
+// Value() turns equal counts into equal numbers. (Two different counts of
+// equal value would need millions of diagonal steps more on one side.)
+struct PathCost {
+    uint32_t straight = 0;
+    uint32_t diagonal = 0;
+    double Value() const { return double(straight) + double(diagonal) * std::numbers::sqrt2; }
+    PathCost Plus(uint32_t straightSteps, uint32_t diagonalSteps) const {
+        return {straight + straightSteps, diagonal + diagonalSteps};
+    }
+};
 
 struct OpenEntry {
     double f;
-    double g;
-    uint32_t node; // the cell's index in the passability grid
-    uint16_t x;    // and its coordinates, so that expanding it needs no division
+    double g;       // steps.Value()
+    PathCost steps; // of the path the entry was made for
+    uint32_t node;  // the cell's index in the passability grid
+    uint16_t x;     // and its coordinates, so that expanding it needs no division
     uint16_t y;
 };
 

@@ -7,7 +7,6 @@
 void RulesSearch::SetGrid(const PassabilityGrid& grid) {
     Cells = grid;
     Records.assign(Cells.FramedSize(), {0, 0, 0});
-    Steps.assign(Cells.FramedSize(), {});
     ScanStamps.clear();
     Generation = 0;
     const uint32_t stride = Cells.Stride();
@@ -148,8 +147,8 @@ void RulesSearch::BestFirst(const RulesQuery& query, double weight, OPEN& open,
         // side cells are both free.
         const int32_t x = top.x;
         const int32_t y = top.y;
-        const PathCost straight = frame.steps[i].Plus(1, 0);
-        const PathCost diagonal = frame.steps[i].Plus(0, 1);
+        const PathCost straight = top.steps.Plus(1, 0);
+        const PathCost diagonal = top.steps.Plus(0, 1);
         const double straightG = straight.Value();
         const double diagonalG = diagonal.Value();
         const bool up = cells[i - stride] == 0;

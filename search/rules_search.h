@@ -91,21 +91,6 @@ struct GridCell {
     bool operator==(const GridCell&) const = default;
 };
 
-// The cost of a path as its counts of straight and diagonal steps. Sums of
-// 1 and sqrt(2) in floating point depend on their order, so two paths of one
-// length could differ in the last bits and the longer-looking one be taken
-// for cheaper, reopening nodes for nothing; the counts compare exactly, and
-// Value() turns equal counts into equal numbers. (Two different counts of
-// equal value would need millions of diagonal steps more on one side.)
-struct PathCost {
-    uint32_t straight = 0;
-    uint32_t diagonal = 0;
-    double Value() const { return double(straight) + double(diagonal) * std::numbers::sqrt2; }
-    PathCost Plus(uint32_t straightSteps, uint32_t diagonalSteps) const {
-        return {straight + straightSteps, diagonal + diagonalSteps};
-    }
-};
-
 // One expansion, recorded in order with RulesQuery::record: the node's cell,
 // the cell it was reached from (the start's own), its g and its f.
 struct RulesExpansion {
@@ -199,7 +184,7 @@ class RulesSearch {
     // What the search knows of a cell, together so that a look at a
     // neighbour meets one cache line.
     struct CellRecord {
-        double g;        // of the cheapest path found: Steps' Value()
+        double g;        // of the cheapest path found: its PathCost's Value()
         uint32_t stamp;  // Generation: reached; Generation + 1: expanded
         uint32_t parent; // index of the cell it was reached from; the start's own
     };
@@ -209,7 +194,6 @@ class RulesSearch {
     // pointer can change it.
     struct Frame {
         CellRecord* records;
-        PathCost* steps;
         uint32_t stride; // of the grid's rows
         uint32_t generation;
         int32_t goalX;
@@ -219,8 +203,8 @@ class RulesSearch {
         std::vector<GridCell>* visited;
     };
     Frame MakeFrame(double weight, RulesResult& result) {
-        return {Records.data(), Steps.data(), Cells.Stride(), Generation, GoalX, GoalY, weight, 0,
-                &result.visited};
+        return {Records.data(), Cells.Stride(), Generation, GoalX,
+                GoalY,          weight,         0,          &result.visited};
     }
 
     // Gives the cell at index (coordinates x, y) the path from parent of cost
@@ -245,7 +229,6 @@ class RulesSearch {
         }
         record.g = g;
         record.parent = parent;
-        frame.steps[index] = cost;
         // Its expansion will read the rows above and below: ask for them
         // now, so that they arrive while the search does other work. On
         // the larger maps the records are out of the nearer caches, and
@@ -254,7 +237,7 @@ class RulesSearch {
         __builtin_prefetch(&frame.records[index + frame.stride]);
         const double h =
             Estimate<H>(uint32_t(std::abs(x - frame.goalX)), uint32_t(std::abs(y - frame.goalY)));
-        open.Push({GREEDY ? h : g + frame.weight * h, g, index, uint16_t(x), uint16_t(y)});
+        open.Push({GREEDY ? h : g + frame.weight * h, g, cost, index, uint16_t(x), uint16_t(y)});
         frame.generated++;
     }
 
@@ -282,8 +265,6 @@ class RulesSearch {
     // them; a cost and a parent count only while the stamp is of the current
     // generation.
     std::vector<CellRecord> Records;
-    // The steps of each cell's cheapest path found, read once per expansion.
-    std::vector<PathCost> Steps;
     std::vector<uint32_t> ScanStamps; // by cell index: drawn scanned in this generation
     // The grid's bytes for the straight scans of jps, which read them eight
     // at a time: as they are (rows), and transposed (columns: cell (x, y) at

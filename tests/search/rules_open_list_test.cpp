@@ -12,7 +12,7 @@
 namespace {
 
 OpenEntry Entry(double f, double g, uint32_t node) {
-    return {f, g, node, 0, 0};
+    return {f, g, {}, node, 0, 0};
 }
 
 // The values f and g take in the searches: sums of 1 and sqrt(2), so that
