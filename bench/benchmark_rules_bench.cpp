@@ -8,14 +8,21 @@
 //                        (astar_us / jps_us), and per problem astar's
 //                        expansions and jps's jump points.
 //   AstarExpansion/MAP   astar on a sample of problems of a 512 x 512 map
-//                        spread over every bucket, each searched to its goal.
-//                        Counter ns_per_expansion: CPU time over expansions.
+//                        spread over every bucket, each searched to its goal,
+//                        and the same problems with a plain loop of the same
+//                        algorithm (bench/plain_astar.h), the two alternating
+//                        which goes first. Counters: CPU time over expansions
+//                        of each (ns_per_expansion, plain_ns_per_expansion)
+//                        and their ratio (engine / plain). Before its first
+//                        iteration the case checks that both expand the same
+//                        number of nodes and find the same length on every
+//                        problem of the sample; a difference fails the case.
 //
 // Release build, from the repository root:
 //   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRASSEL_BENCH=ON
 //   cmake --build build/release --target benchmark_rules_bench
 //   build/release/bench/benchmark_rules_bench --benchmark_min_time=1
-// The table after the benchmarks repeats the ratios and the ns per expansion.
+// The tables after the benchmarks repeat the times and ratios.
 //
 //   build/release/bench/benchmark_rules_bench --check_all
 // instead searches every problem of every scenario file with astar, dijkstra
@@ -36,6 +43,7 @@
 #include <vector>
 
 #include "bench/benchmark_sets.h"
+#include "bench/plain_astar.h"
 #include "platform/grid_map.h"
 #include "search/path_check.h"
 #include "search/rules_search.h"
@@ -116,27 +124,73 @@ void JpsVersusAstar(benchmark::State& state, const ProblemSet* set) {
     Figures["JpsVersusAstar/" + set->name].push_back({astarUs, jpsUs, astarUs / jpsUs});
 }
 
+// The first problem of the sample on which the engine and the plain loop
+// differ, or an empty text.
+std::string Difference(RulesSearch& search, PlainAstar& plain,
+                       const std::vector<Scenario>& sample) {
+    RulesResult result;
+    for (const Scenario& p : sample) {
+        search.Search(QueryOf(p, SearchAlgorithm::ASTAR), result);
+        const PlainAstar::Outcome o = plain.Search(p.startX, p.startY, p.goalX, p.goalY);
+        const bool found = result.status == RulesStatus::FOUND;
+        if (o.outOfRing || found != o.found || result.expanded != o.expanded ||
+            (found && result.cost != o.cost)) {
+            char text[200];
+            std::snprintf(text, sizeof text,
+                          "line %u: engine %s, %llu expanded, length %.6f; plain loop %s, %llu "
+                          "expanded, length %.6f",
+                          p.line, std::string(RulesStatusName(result.status)).c_str(),
+                          (unsigned long long)result.expanded, result.cost,
+                          o.outOfRing ? "out of its ring"
+                          : o.found   ? "found"
+                                      : "no_path",
+                          (unsigned long long)o.expanded, o.cost);
+            return text;
+        }
+    }
+    return "";
+}
+
 void AstarExpansion(benchmark::State& state, const ProblemSet* set) {
     const std::vector<Scenario> sample = Sample(set->problems, EXPANSION_SAMPLE);
     RulesSearch search(set->grid);
+    PlainAstar plain(set->grid);
+    const std::string difference = Difference(search, plain, sample);
+    if (!difference.empty()) {
+        state.SkipWithError(difference.c_str());
+        return;
+    }
     RulesResult result;
-    double seconds = 0;
-    uint64_t expanded = 0;
+    double seconds[2] = {0, 0}; // engine, plain loop
+    uint64_t expanded[2] = {0, 0};
     uint64_t rounds = 0;
     for (auto _ : state) {
-        const double begin = ThreadCpuSeconds();
-        for (const Scenario& p : sample) {
-            search.Search(QueryOf(p, SearchAlgorithm::ASTAR), result);
-            benchmark::DoNotOptimize(result.cost);
-            expanded += result.expanded;
+        for (int turn = 0; turn < 2; turn++) {
+            const int side = (turn + int(rounds)) % 2;
+            const double begin = ThreadCpuSeconds();
+            for (const Scenario& p : sample) {
+                if (side == 0) {
+                    search.Search(QueryOf(p, SearchAlgorithm::ASTAR), result);
+                    benchmark::DoNotOptimize(result.cost);
+                    expanded[0] += result.expanded;
+                } else {
+                    const PlainAstar::Outcome o =
+                        plain.Search(p.startX, p.startY, p.goalX, p.goalY);
+                    benchmark::DoNotOptimize(o.cost);
+                    expanded[1] += o.expanded;
+                }
+            }
+            seconds[side] += ThreadCpuSeconds() - begin;
         }
-        seconds += ThreadCpuSeconds() - begin;
         rounds++;
     }
-    const double ns = seconds / double(expanded) * 1e9;
+    const double ns = seconds[0] / double(expanded[0]) * 1e9;
+    const double plainNs = seconds[1] / double(expanded[1]) * 1e9;
     state.counters["ns_per_expansion"] = ns;
-    state.counters["expanded"] = double(expanded) / double(rounds * sample.size());
-    Figures["AstarExpansion/" + set->name].push_back({ns});
+    state.counters["plain_ns_per_expansion"] = plainNs;
+    state.counters["ratio"] = ns / plainNs;
+    state.counters["expanded"] = double(expanded[0]) / double(rounds * sample.size());
+    Figures["AstarExpansion/" + set->name].push_back({ns, plainNs, ns / plainNs});
 }
 
 // Every problem of every scenario file with astar, dijkstra and jps.
@@ -252,23 +306,23 @@ int main(int argc, char** argv) {
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (!Figures.empty()) {
-        std::printf("\n%-32s %12s %12s %8s\n", "case (CPU time, median run)", "astar us", "jps us",
-                    "ratio");
+    // Two tables, by the kind of case.
+    const auto table = [](const char* kind, const char* a, const char* b, const char* ratio) {
+        bool header = false;
         for (const auto& [name, runs] : Figures) {
-            const std::vector<double> figures = MedianRun(runs);
-            if (figures.size() == 3) {
-                std::printf("%-32s %12.1f %12.1f %8.1f\n", name.c_str(), figures[0], figures[1],
-                            figures[2]);
+            if (name.rfind(kind, 0) != 0) {
+                continue;
             }
-        }
-        std::printf("\n%-32s %12s\n", "case (CPU time, median run)", "ns/expansion");
-        for (const auto& [name, runs] : Figures) {
-            const std::vector<double> figures = MedianRun(runs);
-            if (figures.size() == 1) {
-                std::printf("%-32s %12.1f\n", name.c_str(), figures[0]);
+            if (!header) {
+                std::printf("\n%-32s %12s %12s %8s\n", "case (CPU time, median run)", a, b, ratio);
+                header = true;
             }
+            const std::vector<double> figures = MedianRun(runs);
+            std::printf("%-32s %12.1f %12.1f %8.2f\n", name.c_str(), figures[0], figures[1],
+                        figures[2]);
         }
-    }
+    };
+    table("JpsVersusAstar/", "astar us", "jps us", "ratio");
+    table("AstarExpansion/", "ns/expansion", "plain ns", "ratio");
     return 0;
 }
