@@ -9,7 +9,7 @@
 //   euclidean, chebyshev and zero is, under these rules): a node's f is then
 //   never below its parent's, and at most 2 sqrt(2) above the least on the
 //   list. An entry goes to its bucket once and stays there.
-// - RadixOpenList, for jps: a radix heap over the bits of f, with the same
+// - RadixOpenList, for jps: a radix heap over the keys of f, with the same
 //   need. Its entries may lie any distance apart, as a jump adds its whole
 //   length to f; an entry moves down buckets at most 64 times over its life.
 // - RulesOpenList, for wastar and greedy, whose f can fall along a path: a
@@ -31,7 +31,6 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <numbers>
 #include <vector>
@@ -250,36 +249,44 @@ class RingOpenList {
     [[gnu::noinline]] void Advance() {
         const uint64_t empty = Current % RING;
         Occupied[empty / 64] &= ~(uint64_t(1) << (empty % 64));
-        if (RingEmpty()) {
-            Current = FarLeast;
+        const uint64_t distance = NextOccupied((Current + 1) % RING);
+        if (distance == RING) {
+            Current = FarLeast; // only far entries are left
             TakeFromFar();
         } else {
-            Current += NextOccupied((Current + 1) % RING) + 1;
+            Current += distance + 1;
             if (FarLeast - Current < RING) {
                 TakeFromFar();
             }
         }
-        OpenBucket& here = Ring[Current % RING];
+        SortBucket(Ring[Current % RING]);
+    }
+
+    // Puts a bucket in order of key, least at the back, keeping the order
+    // of equal keys (the entry put on last stays nearer the back). Mostly a
+    // bucket holds one key, or a few entries.
+    static void SortBucket(OpenBucket& here) {
         const auto later = [](const OpenEntry& a, const OpenEntry& b) {
             return OpenListKey(a.f) > OpenListKey(b.f);
         };
-        if (!std::is_sorted(here.begin(), here.end(), later)) {
-            // Stable: among equal keys the entry put on last stays nearer
-            // the back.
-            std::stable_sort(here.begin(), here.end(), later);
+        if (here.Size() > 16) {
+            if (!std::is_sorted(here.begin(), here.end(), later)) {
+                std::stable_sort(here.begin(), here.end(), later);
+            }
+            return;
         }
-    }
-
-    bool RingEmpty() const {
-        uint64_t any = 0;
-        for (uint64_t bits : Occupied) {
-            any |= bits;
+        for (OpenEntry* next = here.begin() + 1; next < here.end(); next++) {
+            const OpenEntry entry = *next;
+            OpenEntry* at = next;
+            for (; at != here.begin() && later(entry, at[-1]); at--) {
+                at[0] = at[-1];
+            }
+            *at = entry;
         }
-        return any == 0;
     }
 
     // The distance from ring position from to the first occupied bucket at
-    // or after it, going round; some bucket is occupied.
+    // or after it, going round; RING when none is.
     uint64_t NextOccupied(uint64_t from) const {
         for (uint32_t step = 0; step <= MASK_WORDS; step++) {
             const uint32_t word = uint32_t(from / 64 + step) % MASK_WORDS;
@@ -294,7 +301,7 @@ class RingOpenList {
                 return (at + RING - from) % RING;
             }
         }
-        return 0; // not reached: some bucket is occupied
+        return RING;
     }
 
     // Moves the far entries the ring now reaches into it.
@@ -323,16 +330,17 @@ class RingOpenList {
     double LastF = 0;         // the f of the last entry taken off
     size_t Count = 0;
 };
-// The radix heap of jps.
+// The radix heap of jps, over OpenListKey.
 class RadixOpenList {
   public:
     void Clear() {
         for (uint64_t occupied = Occupied; occupied != 0; occupied &= occupied - 1) {
-            Buckets[1 + std::countr_zero(occupied)].clear();
+            Buckets[1 + std::countr_zero(occupied)].Clear();
         }
-        Buckets[0].clear();
+        Buckets[0].Clear();
         Occupied = 0;
         Last = 0;
+        LastF = 0;
         Count = 0;
     }
     bool Empty() const { return Count == 0; }
@@ -340,66 +348,52 @@ class RadixOpenList {
 
     // Inlined into the searches' loops, as is the binary heap's.
     [[gnu::always_inline]] void Push(OpenEntry entry) {
-        // f is never negative, so its bits order as the numbers do.
-        uint64_t key = Bits(entry.f);
-        if (key < Last) {
-            key = Last;
-            entry.f = FromBits(Last);
+        if (entry.f < LastF) {
+            entry.f = LastF;
         }
-        const uint32_t bucket = BucketOf(key);
-        Buckets[bucket].push_back(entry);
+        const uint32_t bucket = BucketOf(std::max(OpenListKey(entry.f), Last));
+        Buckets[bucket].Push(entry);
         Occupied |= bucket == 0 ? 0 : uint64_t(1) << (bucket - 1);
         Count++;
     }
 
     // Removes and returns the first entry; the list must not be empty.
     OpenEntry Pop() {
-        if (Buckets[0].empty()) {
+        if (Buckets[0].Empty()) {
             // The least f lies in the lowest occupied bucket. It becomes the
             // last key, and that bucket's entries all move to lower ones.
             const uint32_t lowest = 1 + uint32_t(std::countr_zero(Occupied));
-            std::vector<OpenEntry>& from = Buckets[lowest];
+            OpenBucket& from = Buckets[lowest];
             uint64_t least = ~uint64_t(0);
             for (const OpenEntry& entry : from) {
-                least = std::min(least, Bits(entry.f));
+                least = std::min(least, OpenListKey(entry.f));
             }
             Last = least;
             for (const OpenEntry& entry : from) {
-                const uint32_t bucket = BucketOf(Bits(entry.f));
-                Buckets[bucket].push_back(entry);
+                const uint32_t bucket = BucketOf(OpenListKey(entry.f));
+                Buckets[bucket].Push(entry);
                 Occupied |= bucket == 0 ? 0 : uint64_t(1) << (bucket - 1);
             }
-            from.clear();
+            from.Clear();
             Occupied &= ~(uint64_t(1) << (lowest - 1));
         }
-        const OpenEntry first = Buckets[0].back();
-        Buckets[0].pop_back();
+        const OpenEntry first = Buckets[0].Back();
+        Buckets[0].PopBack();
         Count--;
+        LastF = first.f;
         return first;
     }
 
   private:
-    // The bits of an f, and back (memcpy: the page's C++ library has no
-    // std::bit_cast).
-    static uint64_t Bits(double f) {
-        uint64_t bits;
-        std::memcpy(&bits, &f, sizeof bits);
-        return bits;
-    }
-    static double FromBits(uint64_t bits) {
-        double f;
-        std::memcpy(&f, &bits, sizeof f);
-        return f;
-    }
-
     // Bucket 0 holds the keys equal to the last one taken; bucket b > 0 the
     // keys whose highest bit differing from it is bit b - 1.
     uint32_t BucketOf(uint64_t key) const {
         return key == Last ? 0 : 64 - uint32_t(std::countl_zero(key ^ Last));
     }
 
-    std::array<std::vector<OpenEntry>, 65> Buckets;
+    std::array<OpenBucket, 65> Buckets;
     uint64_t Occupied = 0; // bit b - 1 set while bucket b holds entries
     uint64_t Last = 0;     // the key of the last entry taken off
+    double LastF = 0;      // and its f
     size_t Count = 0;
 };
