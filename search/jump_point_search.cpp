@@ -26,6 +26,7 @@
 // scanned cells those the scans stepped onto (RulesResult::visited and
 // scanned).
 
+#include <array>
 #include <bit>
 #include <cstring>
 #include <numbers>
@@ -44,17 +45,17 @@ struct Direction {
 constexpr Direction DIRECTIONS[DIRECTION_COUNT] = {{0, -1},  {0, 1},  {-1, 0}, {1, 0},
                                                    {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
 
-constexpr uint32_t Bit(int32_t dx, int32_t dy) {
+// The bit of direction (dx, dy), by (dy + 1) * 3 + dx + 1.
+constexpr std::array<uint32_t, 9> BITS = [] {
+    std::array<uint32_t, 9> bits{};
     for (uint32_t k = 0; k < DIRECTION_COUNT; k++) {
-        if (DIRECTIONS[k].dx == dx && DIRECTIONS[k].dy == dy) {
-            return 1u << k;
-        }
+        bits[size_t((DIRECTIONS[k].dy + 1) * 3 + DIRECTIONS[k].dx + 1)] = 1u << k;
     }
-    return 0;
-}
+    return bits;
+}();
 
-int32_t Sign(int32_t value) {
-    return (value > 0) - (value < 0);
+constexpr uint32_t Bit(int32_t dx, int32_t dy) {
+    return BITS[size_t((dy + 1) * 3 + dx + 1)];
 }
 
 } // namespace
@@ -196,7 +197,7 @@ void RulesSearch::JumpPoints(const RulesQuery& query, RulesResult& result) {
                             PathCost{}, 0.0, start);
     while (!open.Empty()) {
         const OpenEntry top = open.Pop();
-        if (top.g != Records[top.node].g) {
+        if (top.steps.Value() != Records[top.node].g) {
             continue; // left behind when a cheaper path was found
         }
         if (top.node == GoalIndex) {
@@ -223,8 +224,8 @@ void RulesSearch::JumpPoints(const RulesQuery& query, RulesResult& result) {
         if (Records[i].parent == i) {
             directions = (1u << DIRECTION_COUNT) - 1;
         } else {
-            const int32_t dx = Sign(x - int32_t(Cells.X(Records[i].parent)));
-            const int32_t dy = Sign(y - int32_t(Cells.Y(Records[i].parent)));
+            const int32_t dx = DIRECTIONS[Arrival[i]].dx;
+            const int32_t dy = DIRECTIONS[Arrival[i]].dy;
             directions = Bit(dx, dy);
             if (dx != 0 && dy != 0) {
                 directions |= Bit(dx, 0) | Bit(0, dy);
@@ -260,8 +261,10 @@ void RulesSearch::JumpPoints(const RulesQuery& query, RulesResult& result) {
                 const int32_t ny = y + d.dy * int32_t(steps);
                 const PathCost cost =
                     d.dx != 0 && d.dy != 0 ? top.steps.Plus(0, steps) : top.steps.Plus(steps, 0);
-                Reach<H, false, RECORD>(frame, open, Cells.Index(uint32_t(nx), uint32_t(ny)), nx,
-                                        ny, cost, cost.Value(), i);
+                const uint32_t next = Cells.Index(uint32_t(nx), uint32_t(ny));
+                if (Reach<H, false, RECORD>(frame, open, next, nx, ny, cost, cost.Value(), i)) {
+                    Arrival[next] = uint8_t(k);
+                }
             }
         }
     }

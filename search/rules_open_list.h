@@ -1,7 +1,8 @@
 #pragma once
 // The open lists of the benchmark-rules searches. Each takes entries of f and
-// g and gives back the entry of least f first; they differ in what they ask
-// of the f values and in the order of equal ones.
+// of a path's steps (g is their cost) and gives back the entry of least f
+// first; they differ in what they ask of the f values and in the order of
+// equal ones.
 //
 // - RingOpenList, for astar and dijkstra: a ring of buckets by f. It needs
 //   every entry put on it to have an f no less than that of the last entry
@@ -45,6 +46,7 @@ struct PathCost {
     uint32_t straight = 0;
     uint32_t diagonal = 0;
     double Value() const { return double(straight) + double(diagonal) * std::numbers::sqrt2; }
+    bool operator==(const PathCost&) const = default;
     PathCost Plus(uint32_t straightSteps, uint32_t diagonalSteps) const {
         return {straight + straightSteps, diagonal + diagonalSteps};
     }
@@ -52,8 +54,8 @@ struct PathCost {
 
 struct OpenEntry {
     double f;
-    double g;       // steps.Value()
-    PathCost steps; // of the path the entry was made for
+    uint64_t key;   // OpenListKey(f), set by the lists that order by it
+    PathCost steps; // of the path the entry was made for: g is steps.Value()
     uint32_t node;  // the cell's index in the passability grid
     uint16_t x;     // and its coordinates, so that expanding it needs no division
     uint16_t y;
@@ -61,7 +63,7 @@ struct OpenEntry {
 
 // True when a comes off the open list before b.
 inline bool ComesFirst(const OpenEntry& a, const OpenEntry& b) {
-    return a.f < b.f || (a.f == b.f && a.g > b.g);
+    return a.f < b.f || (a.f == b.f && a.steps.Value() > b.steps.Value());
 }
 
 class RulesOpenList {
@@ -192,13 +194,14 @@ class RingOpenList {
         if (entry.f < LastF) {
             entry.f = LastF;
         }
-        const uint64_t key = OpenListKey(entry.f);
+        entry.key = OpenListKey(entry.f);
+        const uint64_t key = entry.key;
         const uint64_t bucket = key >> BUCKET_SHIFT;
         Count++;
         if (bucket == Current) {
             // Mostly a child of the entry just taken, with its f.
             OpenBucket& here = Ring[Current % RING];
-            if (here.Empty() || key <= OpenListKey(here.Back().f)) {
+            if (here.Empty() || key <= here.Back().key) {
                 here.Push(entry);
             } else {
                 InsertInOrder(here, entry, key);
@@ -238,7 +241,7 @@ class RingOpenList {
     static void InsertInOrder(OpenBucket& here, const OpenEntry& entry, uint64_t key) {
         here.Push(entry);
         OpenEntry* at = here.end() - 1;
-        for (; at != here.begin() && OpenListKey(at[-1].f) < key; at--) {
+        for (; at != here.begin() && at[-1].key < key; at--) {
             at[0] = at[-1];
         }
         *at = entry;
@@ -266,9 +269,7 @@ class RingOpenList {
     // of equal keys (the entry put on last stays nearer the back). Mostly a
     // bucket holds one key, or a few entries.
     static void SortBucket(OpenBucket& here) {
-        const auto later = [](const OpenEntry& a, const OpenEntry& b) {
-            return OpenListKey(a.f) > OpenListKey(b.f);
-        };
+        const auto later = [](const OpenEntry& a, const OpenEntry& b) { return a.key > b.key; };
         if (here.Size() > 16) {
             if (!std::is_sorted(here.begin(), here.end(), later)) {
                 std::stable_sort(here.begin(), here.end(), later);
@@ -309,7 +310,7 @@ class RingOpenList {
         size_t kept = 0;
         FarLeast = NONE;
         for (const OpenEntry& entry : Far) {
-            const uint64_t bucket = OpenListKey(entry.f) >> BUCKET_SHIFT;
+            const uint64_t bucket = entry.key >> BUCKET_SHIFT;
             if (bucket - Current < RING) {
                 Ring[bucket % RING].Push(entry);
                 Occupied[(bucket % RING) / 64] |= uint64_t(1) << (bucket % 64);
@@ -351,7 +352,8 @@ class RadixOpenList {
         if (entry.f < LastF) {
             entry.f = LastF;
         }
-        const uint32_t bucket = BucketOf(std::max(OpenListKey(entry.f), Last));
+        entry.key = std::max(OpenListKey(entry.f), Last);
+        const uint32_t bucket = BucketOf(entry.key);
         Buckets[bucket].Push(entry);
         Occupied |= bucket == 0 ? 0 : uint64_t(1) << (bucket - 1);
         Count++;
@@ -366,11 +368,11 @@ class RadixOpenList {
             OpenBucket& from = Buckets[lowest];
             uint64_t least = ~uint64_t(0);
             for (const OpenEntry& entry : from) {
-                least = std::min(least, OpenListKey(entry.f));
+                least = std::min(least, entry.key);
             }
             Last = least;
             for (const OpenEntry& entry : from) {
-                const uint32_t bucket = BucketOf(OpenListKey(entry.f));
+                const uint32_t bucket = BucketOf(entry.key);
                 Buckets[bucket].Push(entry);
                 Occupied |= bucket == 0 ? 0 : uint64_t(1) << (bucket - 1);
             }

@@ -7,6 +7,7 @@
 void RulesSearch::SetGrid(const PassabilityGrid& grid) {
     Cells = grid;
     Records.assign(Cells.FramedSize(), {0, 0, 0});
+    Arrival.assign(Cells.FramedSize(), 0);
     ScanStamps.clear();
     Generation = 0;
     const uint32_t stride = Cells.Stride();
@@ -128,7 +129,7 @@ void RulesSearch::BestFirst(const RulesQuery& query, double weight, OPEN& open,
         const OpenEntry top = open.Pop();
         const uint32_t i = top.node;
         CellRecord& record = frame.records[i];
-        if (top.g != record.g) {
+        if (top.steps.Value() != record.g) {
             continue; // left behind when a cheaper path was found
         }
         if (i == goal) {

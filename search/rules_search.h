@@ -211,15 +211,16 @@ class RulesSearch {
     // cost (g: cost.Value()) when it has none yet or a dearer one (greedy:
     // only when it has none), and puts it on the open list with
     // f = g + weight * h, or h for greedy.
-    // Inlined at each of its call sites: a call would cost more than its
-    // common case, a look at a stamp and a return.
+    // True when it gave the cell that path. Inlined at each of its call
+    // sites: a call would cost more than its common case, a look at a stamp
+    // and a return.
     template <SearchHeuristic H, bool GREEDY, bool RECORD, class OPEN>
-    [[gnu::always_inline]] static void Reach(Frame& frame, OPEN& open, uint32_t index, int32_t x,
+    [[gnu::always_inline]] static bool Reach(Frame& frame, OPEN& open, uint32_t index, int32_t x,
                                              int32_t y, PathCost cost, double g, uint32_t parent) {
         CellRecord& record = frame.records[index];
         if ((record.stamp | 1) == frame.generation + 1) {
             if (GREEDY || g >= record.g) {
-                return;
+                return false;
             }
         } else {
             record.stamp = frame.generation;
@@ -237,8 +238,9 @@ class RulesSearch {
         __builtin_prefetch(&frame.records[index + frame.stride]);
         const double h =
             Estimate<H>(uint32_t(std::abs(x - frame.goalX)), uint32_t(std::abs(y - frame.goalY)));
-        open.Push({GREEDY ? h : g + frame.weight * h, g, cost, index, uint16_t(x), uint16_t(y)});
+        open.Push({GREEDY ? h : g + frame.weight * h, 0, cost, index, uint16_t(x), uint16_t(y)});
         frame.generated++;
+        return true;
     }
 
     // Records the expansion of the node at index, taken off the open list
@@ -247,7 +249,7 @@ class RulesSearch {
         const uint32_t parent = Records[index].parent;
         result.expansions.push_back({{Cells.X(index), Cells.Y(index)},
                                      {Cells.X(parent), Cells.Y(parent)},
-                                     top.g,
+                                     top.steps.Value(),
                                      top.f,
                                      uint32_t(result.scanned.size())});
     }
@@ -266,6 +268,10 @@ class RulesSearch {
     // generation.
     std::vector<CellRecord> Records;
     std::vector<uint32_t> ScanStamps; // by cell index: drawn scanned in this generation
+    // jps: the direction (its index in the scan order) in which each jump
+    // point was reached by its cheapest path found, so that expanding it
+    // needs no division to find where its parent lies.
+    std::vector<uint8_t> Arrival;
     // The grid's bytes for the straight scans of jps, which read them eight
     // at a time: as they are (rows), and transposed (columns: cell (x, y) at
     // (x + 1) * (Height() + 2) + y + 1), each with SCAN_PAD bytes before and

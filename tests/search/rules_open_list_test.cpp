@@ -11,14 +11,17 @@
 
 namespace {
 
-OpenEntry Entry(double f, double g, uint32_t node) {
-    return {f, g, {}, node, 0, 0};
+// The paths the searches make: sums of 1 and sqrt(2), so that ties are
+// frequent.
+PathCost Steps(std::mt19937& random) {
+    return {uint32_t(random() % 12), uint32_t(random() % 12)};
+}
+double Length(std::mt19937& random) {
+    return Steps(random).Value();
 }
 
-// The values f and g take in the searches: sums of 1 and sqrt(2), so that
-// ties are frequent.
-double Length(std::mt19937& random) {
-    return double(random() % 12) + double(random() % 12) * std::sqrt(2.0);
+OpenEntry Entry(double f, PathCost steps, uint32_t node) {
+    return {f, 0, steps, node, 0, 0};
 }
 
 TEST(RulesOpenList, BinaryHeapOrder) {
@@ -30,7 +33,7 @@ TEST(RulesOpenList, BinaryHeapOrder) {
         uint32_t node = 0;
         for (int step = 0; step < 3000; step++) {
             if (random() % 3 != 0 || reference.empty()) {
-                const OpenEntry entry = Entry(Length(random), Length(random), node++);
+                const OpenEntry entry = Entry(Length(random), Steps(random), node++);
                 open.Push(entry);
                 reference.push_back(entry);
                 continue;
@@ -40,7 +43,7 @@ TEST(RulesOpenList, BinaryHeapOrder) {
             auto first = std::min_element(reference.begin(), reference.end(), ComesFirst);
             const OpenEntry popped = open.Pop();
             ASSERT_EQ(popped.f, first->f);
-            ASSERT_EQ(popped.g, first->g);
+            ASSERT_EQ(popped.steps, first->steps);
             auto same = std::find_if(reference.begin(), reference.end(),
                                      [&](const OpenEntry& e) { return e.node == popped.node; });
             ASSERT_NE(same, reference.end());
@@ -72,7 +75,7 @@ TYPED_TEST(MonotoneOpenList, LeastFirstWhileTheLeastNeverFalls) {
                 // No lower than the last f taken off, often equal to it, and
                 // up to 6.6 above it: past the ring, which spans 4.
                 const double f = random() % 4 == 0 ? last : last + Length(random) / 4;
-                const OpenEntry entry = Entry(f, Length(random), node++);
+                const OpenEntry entry = Entry(f, Steps(random), node++);
                 open.Push(entry);
                 reference.push_back(entry);
                 continue;
@@ -88,7 +91,7 @@ TYPED_TEST(MonotoneOpenList, LeastFirstWhileTheLeastNeverFalls) {
             auto same = std::find_if(reference.begin(), reference.end(),
                                      [&](const OpenEntry& e) { return e.node == popped.node; });
             ASSERT_NE(same, reference.end());
-            ASSERT_EQ(same->g, popped.g);
+            ASSERT_EQ(same->steps, popped.steps);
             reference.erase(same);
             ASSERT_EQ(open.Size(), reference.size());
             last = popped.f;
@@ -98,15 +101,15 @@ TYPED_TEST(MonotoneOpenList, LeastFirstWhileTheLeastNeverFalls) {
 
 TYPED_TEST(MonotoneOpenList, EqualFLastInFirstOutAndRoundingRaised) {
     TypeParam open;
-    open.Push(Entry(5, 0, 1));
-    open.Push(Entry(7, 0, 2));
+    open.Push(Entry(5, {0, 0}, 1));
+    open.Push(Entry(7, {0, 0}, 2));
     EXPECT_EQ(open.Pop().node, 1u);
     // Equal to the last f taken: the newest first.
-    open.Push(Entry(5, 1, 3));
-    open.Push(Entry(5, 2, 4));
+    open.Push(Entry(5, {1, 0}, 3));
+    open.Push(Entry(5, {2, 0}, 4));
     EXPECT_EQ(open.Pop().node, 4u);
     // Below the last f by rounding: raised to it, and before the larger.
-    open.Push(Entry(std::nextafter(5.0, 0.0), 3, 5));
+    open.Push(Entry(std::nextafter(5.0, 0.0), {3, 0}, 5));
     const OpenEntry raised = open.Pop();
     EXPECT_EQ(raised.node, 5u);
     EXPECT_EQ(raised.f, 5);
@@ -117,17 +120,17 @@ TYPED_TEST(MonotoneOpenList, EqualFLastInFirstOutAndRoundingRaised) {
 
 TEST(RingOpenList, WaitingBucketComesInOrderNewestFirstAmongEqual) {
     RingOpenList open;
-    open.Push(Entry(5, 0, 1));
+    open.Push(Entry(5, {0, 0}, 1));
     EXPECT_EQ(open.Pop().node, 1u);
     // Two keys in one bucket ahead, pushed mixed; then one in the bucket
     // being taken from, above its least.
     const double above = 7 + 1.0 / 256;
     for (uint32_t node : {2u, 3u, 4u, 5u}) {
-        open.Push(Entry(node % 2 == 0 ? above : 7, 0, node));
+        open.Push(Entry(node % 2 == 0 ? above : 7, {0, 0}, node));
     }
     EXPECT_EQ(open.Pop().node, 5u);
-    open.Push(Entry(7 + 1.0 / 512, 0, 6));
-    open.Push(Entry(7, 0, 7));
+    open.Push(Entry(7 + 1.0 / 512, {0, 0}, 6));
+    open.Push(Entry(7, {0, 0}, 7));
     for (uint32_t node : {7u, 3u, 6u, 4u, 2u}) {
         EXPECT_EQ(open.Pop().node, node);
     }
