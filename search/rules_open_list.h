@@ -121,16 +121,16 @@ class RulesOpenList {
 };
 
 // f at a resolution of 2^-24, rounded to the nearest step: the order of the
-// ring's entries. Values equal but for rounding get one key, while distinct
-// lengths on a grid (sums of 1 and sqrt(2)) lie further apart than that on
-// any map of fewer than millions of diagonal steps.
+// entries of the ring and of the radix heap. Values equal but for rounding get one key, while
+// distinct lengths on a grid (sums of 1 and sqrt(2)) lie further apart than that on any map of
+// fewer than millions of diagonal steps.
 inline uint64_t OpenListKey(double f) {
     return uint64_t(int64_t(f * 16777216.0 + 0.5));
 }
 
-// A stack of entries, for the ring's buckets: a push is a store and a count,
-// and growing is kept out of line, so that the searches' loops inline the
-// rest (a vector's push_back stayed a call there).
+// A stack of entries, for the buckets of the ring and of the radix heap: a
+// push is a store and a count, and growing is kept out of line, so that the
+// searches' loops inline the rest (a vector's push_back stayed a call there).
 class OpenBucket {
   public:
     bool Empty() const { return Count == 0; }
@@ -161,15 +161,15 @@ class OpenBucket {
     size_t Capacity = 0;
 };
 
-// The bucket queue of astar and dijkstra, ordered by OpenListKey. A bucket holds the keys of one
-// 64th of a unit; the ring of them spans four units, more than the 2 sqrt(2) by which a consistent
-// estimate lets a child's f exceed the least f on the list, so an entry goes
-// straight to its final bucket and moves no more. Only the bucket being taken
-// from is kept in order (least key at the back); the others are sorted once,
-// when their turn comes, and are mostly of one key then. Entries further out
-// than the ring wait apart and join it when it reaches them, so any f no
-// lower than the last taken is served in order, only slower.
-//
+// The bucket queue of astar and dijkstra, ordered by OpenListKey. A bucket
+// holds the keys of one 64th of a unit; the ring of them spans four units,
+// more than the 2 sqrt(2) by which a consistent estimate lets a child's f
+// exceed the least f on the list, so an entry goes straight to its final
+// bucket and moves no more. Only the bucket being taken from is kept in order
+// (least key at the back); the others are sorted once, when their turn comes,
+// and are mostly of one key then. Entries further out than the ring wait apart
+// and join it when it reaches them, so any f no lower than the last taken is
+// served in order, only slower.
 class RingOpenList {
   public:
     void Clear() {
@@ -270,6 +270,9 @@ class RingOpenList {
     // bucket holds one key, or a few entries.
     static void SortBucket(OpenBucket& here) {
         const auto later = [](const OpenEntry& a, const OpenEntry& b) { return a.key > b.key; };
+        if (here.Size() < 2) {
+            return;
+        }
         if (here.Size() > 16) {
             if (!std::is_sorted(here.begin(), here.end(), later)) {
                 std::stable_sort(here.begin(), here.end(), later);
@@ -331,6 +334,7 @@ class RingOpenList {
     double LastF = 0;         // the f of the last entry taken off
     size_t Count = 0;
 };
+
 // The radix heap of jps, over OpenListKey.
 class RadixOpenList {
   public:
