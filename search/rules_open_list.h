@@ -191,9 +191,7 @@ class RingOpenList {
 
     // Inlined into the searches' loops, as is the binary heap's.
     [[gnu::always_inline]] void Push(OpenEntry entry) {
-        if (entry.f < LastF) {
-            entry.f = LastF;
-        }
+        entry.f = std::max(entry.f, LastF); // raised when below by rounding
         entry.key = OpenListKey(entry.f);
         const uint64_t key = entry.key;
         const uint64_t bucket = key >> BUCKET_SHIFT;
@@ -351,11 +349,9 @@ class RadixOpenList {
     bool Empty() const { return Count == 0; }
     size_t Size() const { return Count; }
 
-    // Inlined into the searches' loops, as is the binary heap's.
+    // Inlined into the loop of jps.
     [[gnu::always_inline]] void Push(OpenEntry entry) {
-        if (entry.f < LastF) {
-            entry.f = LastF;
-        }
+        entry.f = std::max(entry.f, LastF); // raised when below by rounding
         entry.key = std::max(OpenListKey(entry.f), Last);
         const uint32_t bucket = BucketOf(entry.key);
         Buckets[bucket].Push(entry);
