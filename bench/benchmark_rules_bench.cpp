@@ -96,31 +96,21 @@ std::vector<double> MedianRun(std::vector<std::vector<double>> runs) {
 void JpsVersusAstar(benchmark::State& state, const ProblemSet* set) {
     RulesSearch search(set->grid);
     RulesResult result;
-    double seconds[2] = {0, 0};
-    uint64_t counts[2] = {0, 0}; // astar's expansions, jps's jump points
-    uint64_t rounds = 0;
+    // Side 0 is astar, counting expansions; side 1 jps, counting jump points.
     const SearchAlgorithm algorithms[2] = {SearchAlgorithm::ASTAR, SearchAlgorithm::JPS};
-    for (auto _ : state) {
-        for (int turn = 0; turn < 2; turn++) {
-            const int a = (turn + int(rounds)) % 2;
-            const double begin = ThreadCpuSeconds();
-            for (const Scenario& p : set->problems) {
-                search.Search(QueryOf(p, algorithms[a]), result);
-                benchmark::DoNotOptimize(result.cost);
-                counts[a] += result.expanded;
-            }
-            seconds[a] += ThreadCpuSeconds() - begin;
-        }
-        rounds++;
-    }
-    const double problems = double(rounds) * double(set->problems.size());
-    const double astarUs = seconds[0] / problems * 1e6;
-    const double jpsUs = seconds[1] / problems * 1e6;
+    const AlternateTotals t = Alternate(state, set->problems, [&](int side, const Scenario& p) {
+        search.Search(QueryOf(p, algorithms[side]), result);
+        benchmark::DoNotOptimize(result.cost);
+        return result.expanded;
+    });
+    const double problems = double(t.rounds) * double(set->problems.size());
+    const double astarUs = t.seconds[0] / problems * 1e6;
+    const double jpsUs = t.seconds[1] / problems * 1e6;
     state.counters["astar_us"] = astarUs;
     state.counters["jps_us"] = jpsUs;
     state.counters["ratio"] = astarUs / jpsUs;
-    state.counters["astar_expanded"] = double(counts[0]) / problems;
-    state.counters["jps_jump_points"] = double(counts[1]) / problems;
+    state.counters["astar_expanded"] = double(t.counts[0]) / problems;
+    state.counters["jps_jump_points"] = double(t.counts[1]) / problems;
     Figures["JpsVersusAstar/" + set->name].push_back({astarUs, jpsUs, astarUs / jpsUs});
 }
 
@@ -161,35 +151,23 @@ void AstarExpansion(benchmark::State& state, const ProblemSet* set) {
         return;
     }
     RulesResult result;
-    double seconds[2] = {0, 0}; // engine, plain loop
-    uint64_t expanded[2] = {0, 0};
-    uint64_t rounds = 0;
-    for (auto _ : state) {
-        for (int turn = 0; turn < 2; turn++) {
-            const int side = (turn + int(rounds)) % 2;
-            const double begin = ThreadCpuSeconds();
-            for (const Scenario& p : sample) {
-                if (side == 0) {
-                    search.Search(QueryOf(p, SearchAlgorithm::ASTAR), result);
-                    benchmark::DoNotOptimize(result.cost);
-                    expanded[0] += result.expanded;
-                } else {
-                    const PlainAstar::Outcome o =
-                        plain.Search(p.startX, p.startY, p.goalX, p.goalY);
-                    benchmark::DoNotOptimize(o.cost);
-                    expanded[1] += o.expanded;
-                }
-            }
-            seconds[side] += ThreadCpuSeconds() - begin;
+    // Side 0 is the engine, side 1 the plain loop; both count expansions.
+    const AlternateTotals t = Alternate(state, sample, [&](int side, const Scenario& p) {
+        if (side == 0) {
+            search.Search(QueryOf(p, SearchAlgorithm::ASTAR), result);
+            benchmark::DoNotOptimize(result.cost);
+            return result.expanded;
         }
-        rounds++;
-    }
-    const double ns = seconds[0] / double(expanded[0]) * 1e9;
-    const double plainNs = seconds[1] / double(expanded[1]) * 1e9;
+        const PlainAstar::Outcome o = plain.Search(p.startX, p.startY, p.goalX, p.goalY);
+        benchmark::DoNotOptimize(o.cost);
+        return o.expanded;
+    });
+    const double ns = t.seconds[0] / double(t.counts[0]) * 1e9;
+    const double plainNs = t.seconds[1] / double(t.counts[1]) * 1e9;
     state.counters["ns_per_expansion"] = ns;
     state.counters["plain_ns_per_expansion"] = plainNs;
     state.counters["ratio"] = ns / plainNs;
-    state.counters["expanded"] = double(expanded[0]) / double(rounds * sample.size());
+    state.counters["expanded"] = double(t.counts[0]) / double(t.rounds * sample.size());
     Figures["AstarExpansion/" + set->name].push_back({ns, plainNs, ns / plainNs});
 }
 

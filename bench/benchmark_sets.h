@@ -1,10 +1,13 @@
 #pragma once
 // What the benchmarks on the grid benchmark maps share: where the maps lie
 // (../shared/data/movingai beside the repository), reading a file whole, a
-// map with its scenario file, a sample of the problems, and the thread's CPU
-// clock.
+// map with its scenario file, a sample of the problems, the thread's CPU
+// clock, and timing two sides against each other in one run.
+
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -60,4 +63,34 @@ inline bool ReadMapAndScenarios(const std::filesystem::path& mapPath, GridMap& m
         return false;
     }
     return true;
+}
+
+// What Alternate measured for each side: CPU seconds, the counts its runs
+// returned, and the number of rounds.
+struct AlternateTotals {
+    double seconds[2] = {0, 0};
+    uint64_t counts[2] = {0, 0};
+    uint64_t rounds = 0;
+};
+
+// Every iteration of the case runs every problem once with side 0 and once
+// with side 1, the two taking turns at going first, so that a change in the
+// machine's speed falls on both. run(side, problem) searches and returns the
+// count to add up for that side (its expansions, say).
+template <class Run>
+AlternateTotals Alternate(benchmark::State& state, const std::vector<Scenario>& problems,
+                          Run&& run) {
+    AlternateTotals totals;
+    for (auto _ : state) {
+        for (int turn = 0; turn < 2; turn++) {
+            const int side = (turn + int(totals.rounds)) % 2;
+            const double begin = ThreadCpuSeconds();
+            for (const Scenario& p : problems) {
+                totals.counts[side] += run(side, p);
+            }
+            totals.seconds[side] += ThreadCpuSeconds() - begin;
+        }
+        totals.rounds++;
+    }
+    return totals;
 }

@@ -269,26 +269,15 @@ void EngineVersusFlat(benchmark::State& state, ProblemSet* set, uint32_t weight)
         state.SkipWithError(difference.c_str());
         return;
     }
-    double seconds[2] = {0, 0};
-    uint64_t expanded[2] = {0, 0};
-    uint64_t rounds = 0;
-    for (auto _ : state) {
-        for (int turn = 0; turn < 2; turn++) {
-            const int side = (turn + int(rounds)) % 2;
-            const double begin = ThreadCpuSeconds();
-            for (const Scenario& p : set->problems) {
-                const Outcome o =
-                    side == 0 ? EngineSearch(*set->engine, p, weight)
+    const AlternateTotals t = Alternate(state, set->problems, [&](int side, const Scenario& p) {
+        const Outcome o = side == 0
+                              ? EngineSearch(*set->engine, p, weight)
                               : set->flat->Search(p.startX, p.startY, p.goalX, p.goalY, weight);
-                benchmark::DoNotOptimize(o.cost);
-                expanded[side] += o.expanded;
-            }
-            seconds[side] += ThreadCpuSeconds() - begin;
-        }
-        rounds++;
-    }
-    const double engineNs = seconds[0] / double(expanded[0]) * 1e9;
-    const double flatNs = seconds[1] / double(expanded[1]) * 1e9;
+        benchmark::DoNotOptimize(o.cost);
+        return uint64_t(o.expanded);
+    });
+    const double engineNs = t.seconds[0] / double(t.counts[0]) * 1e9;
+    const double flatNs = t.seconds[1] / double(t.counts[1]) * 1e9;
     state.counters["engine_ns"] = engineNs;
     state.counters["flat_ns"] = flatNs;
     state.counters["ratio"] = engineNs / flatNs;
