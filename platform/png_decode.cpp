@@ -265,7 +265,11 @@ bool DecodePng(const void* data, size_t size, DecodedBmp& result, std::string& e
                                      " bytes its " + std::to_string(layout.width) + " x " +
                                      std::to_string(layout.height) + " pixels take");
         }
-        return Refuse(error, "corrupt PNG (" + EscapeControlBytes(stbi_failure_reason()) + ")");
+        // Some of the reader's failures leave no reason behind (null).
+        const char* reason = stbi_failure_reason();
+        return Refuse(error, "corrupt PNG (" +
+                                 EscapeControlBytes(reason != nullptr ? reason : "unreadable") +
+                                 ")");
     }
     if (uint32_t(w) != layout.width || uint32_t(h) != layout.height) {
         stbi_image_free(rgb);
