@@ -17,10 +17,9 @@
 // A scan stops without a jump point at a blocked cell, and a diagonal scan
 // also where its next step would pass a blocked side cell.
 //
-// The straight scans read eight cells at a time (ScanLine): along rows in the
-// grid's own bytes, along columns in a transposed copy, so that both read
-// consecutive bytes. The diagonal scans step cell by cell and start the two
-// straight scans from every cell they reach.
+// The straight scans are read from a table of where each one stops
+// (StraightJumps, kept up to date on every edit). The diagonal scans step
+// cell by cell and start the two straight scans from every cell they reach.
 //
 // For drawing, the jump points are the cells put on the open list, and the
 // scanned cells those the scans stepped onto (RulesResult::visited and
@@ -28,7 +27,7 @@
 
 #include <array>
 #include <bit>
-#include <cstring>
+#include <cstdlib>
 #include <numbers>
 
 #include "search/rules_search.h"
@@ -41,9 +40,13 @@ struct Direction {
     int32_t dx;
     int32_t dy;
 };
-// Straight ones first, then the diagonals; the bit of direction k is 1 << k.
+// Straight ones first, in the order of StraightJumps, then the diagonals; the
+// bit of direction k is 1 << k.
 constexpr Direction DIRECTIONS[DIRECTION_COUNT] = {{0, -1},  {0, 1},  {-1, 0}, {1, 0},
                                                    {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+constexpr uint32_t STRAIGHT_BITS = 0xF;
+static_assert(DIRECTIONS[StraightJumps::UP].dy == -1 && DIRECTIONS[StraightJumps::DOWN].dy == 1 &&
+              DIRECTIONS[StraightJumps::LEFT].dx == -1 && DIRECTIONS[StraightJumps::RIGHT].dx == 1);
 
 // The bit of direction (dx, dy), by (dy + 1) * 3 + dx + 1.
 constexpr std::array<uint32_t, 9> BITS = [] {
@@ -76,76 +79,17 @@ void RulesSearch::RecordScanned(uint32_t index, RulesResult& result) {
     }
 }
 
-namespace {
-
-// Byte k of a loaded word is the cell k bytes on in memory.
-static_assert(std::endian::native == std::endian::little);
-
-uint64_t Load8(const uint8_t* bytes) {
-    uint64_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    return word;
-}
-
-// Steps along a line of cell bytes (a row of the grid, or a column of its
-// transposed copy) from index at in direction dir (+1 or -1), side being the
-// index difference to the neighbouring line. Returns the number of steps to
-// the first cell that is a jump point (the goal, goalSteps away when it lies
-// ahead on this line, or a cell with a forced neighbour), or 0 when a blocked
-// cell comes first; walked is the number of free cells stepped onto.
-//
-// Eight cells at a time: a word of the line, of the lines on both sides and
-// of the same shifted one cell back, whose bytes are 0 or 1, give a word whose
-// nonzero bytes are the cells that stop the scan.
-uint32_t ScanLine(const uint8_t* line, uint32_t at, int32_t dir, uint32_t side, uint32_t goalSteps,
-                  uint32_t& walked) {
-    for (uint32_t done = 0;; done += 8) {
-        // The eight cells done + 1 ... done + 8 steps away, nearest first in
-        // byte order going forward, last going back.
-        const uint8_t* first = dir > 0 ? line + at + done + 1 : line + at - done - 8;
-        const uint8_t* behind = first - dir;
-        const uint64_t here = Load8(first);
-        const uint64_t stop = here | (Load8(behind - side) & ~Load8(first - side)) |
-                              (Load8(behind + side) & ~Load8(first + side));
-        uint32_t steps = ~0u;
-        bool blocked = false;
-        if (stop != 0) {
-            const uint32_t byte = dir > 0 ? uint32_t(std::countr_zero(stop)) / 8
-                                          : 7 - uint32_t(std::countl_zero(stop)) / 8;
-            steps = done + (dir > 0 ? byte + 1 : 8 - byte);
-            blocked = ((here >> (8 * byte)) & 0xFF) != 0;
-        } else if (goalSteps > done + 8) {
-            continue;
-        }
-        if (goalSteps <= steps) {
-            walked = goalSteps;
-            return goalSteps;
-        }
-        walked = blocked ? steps - 1 : steps;
-        return blocked ? 0 : steps;
-    }
-}
-
-} // namespace
-
 template <bool RECORD>
-uint32_t RulesSearch::JumpStraight(int32_t x, int32_t y, int32_t dx, int32_t dy,
+uint32_t RulesSearch::JumpStraight(uint32_t index, int32_t x, int32_t y, uint32_t direction,
                                    RulesResult& result) {
-    uint32_t walked = 0;
-    uint32_t steps = 0;
-    if (dy == 0) {
-        const uint32_t goalSteps =
-            GoalY == y && (GoalX - x) * dx > 0 ? uint32_t(std::abs(GoalX - x)) : ~0u;
-        steps = ScanLine(RowBytes.data() + SCAN_PAD, Cells.Index(uint32_t(x), uint32_t(y)), dx,
-                         Cells.Stride(), goalSteps, walked);
-    } else {
-        const uint32_t goalSteps =
-            GoalX == x && (GoalY - y) * dy > 0 ? uint32_t(std::abs(GoalY - y)) : ~0u;
-        const uint32_t columnStride = Cells.Height() + 2;
-        steps = ScanLine(ColumnBytes.data() + SCAN_PAD,
-                         (uint32_t(x) + 1) * columnStride + uint32_t(y) + 1, dy, columnStride,
-                         goalSteps, walked);
+    const int32_t dx = DIRECTIONS[direction].dx;
+    const int32_t dy = DIRECTIONS[direction].dy;
+    uint32_t goalSteps = ~0u;
+    if (dy == 0 ? GoalY == y && (GoalX - x) * dx > 0 : GoalX == x && (GoalY - y) * dy > 0) {
+        goalSteps = uint32_t(std::abs(GoalX - x) + std::abs(GoalY - y));
     }
+    uint32_t walked = 0;
+    const uint32_t steps = Jumps.Scan(index, direction, goalSteps, walked);
     result.scannedSteps += walked;
     if constexpr (RECORD) {
         for (uint32_t k = 1; k <= walked; k++) {
@@ -157,12 +101,18 @@ uint32_t RulesSearch::JumpStraight(int32_t x, int32_t y, int32_t dx, int32_t dy,
 }
 
 template <bool RECORD>
-uint32_t RulesSearch::JumpDiagonal(int32_t x, int32_t y, int32_t dx, int32_t dy,
+uint32_t RulesSearch::JumpDiagonal(uint32_t index, int32_t x, int32_t y, uint32_t direction,
                                    RulesResult& result) {
     const uint8_t* cells = Cells.Cells();
+    const int32_t dx = DIRECTIONS[direction].dx;
+    const int32_t dy = DIRECTIONS[direction].dy;
+    // The straight scans from each cell reached: along its row, then its
+    // column.
+    const uint32_t across = dx > 0 ? StraightJumps::RIGHT : StraightJumps::LEFT;
+    const uint32_t along = dy > 0 ? StraightJumps::DOWN : StraightJumps::UP;
     const int32_t vertical = dy * int32_t(Cells.Stride());
     const int32_t step = vertical + dx;
-    uint32_t at = Cells.Index(uint32_t(x), uint32_t(y));
+    uint32_t at = index;
     uint32_t count = 0;
     for (;;) {
         if (cells[at + uint32_t(dx)] != 0 || cells[at + uint32_t(vertical)] != 0 ||
@@ -177,8 +127,8 @@ uint32_t RulesSearch::JumpDiagonal(int32_t x, int32_t y, int32_t dx, int32_t dy,
         if constexpr (RECORD) {
             RecordScanned(at, result);
         }
-        if (at == GoalIndex || JumpStraight<RECORD>(x, y, dx, 0, result) != 0 ||
-            JumpStraight<RECORD>(x, y, 0, dy, result) != 0) {
+        if (at == GoalIndex || JumpStraight<RECORD>(at, x, y, across, result) != 0 ||
+            JumpStraight<RECORD>(at, x, y, along, result) != 0) {
             result.scannedSteps += count;
             return count;
         }
@@ -248,23 +198,28 @@ void RulesSearch::JumpPoints(const RulesQuery& query, RulesResult& result) {
             }
         }
 
-        for (uint32_t k = 0; k < DIRECTION_COUNT; k++) {
-            if ((directions & (1u << k)) == 0) {
-                continue;
+        // Straight directions first, then the diagonals, each in the scan
+        // order.
+        const auto reach = [&](uint32_t k, uint32_t steps, PathCost cost) {
+            const int32_t nx = x + DIRECTIONS[k].dx * int32_t(steps);
+            const int32_t ny = y + DIRECTIONS[k].dy * int32_t(steps);
+            const uint32_t next = Cells.Index(uint32_t(nx), uint32_t(ny));
+            if (Reach<H, false, RECORD>(frame, open, next, nx, ny, cost, cost.Value(), i)) {
+                Arrival[next] = uint8_t(k);
             }
-            const Direction d = DIRECTIONS[k];
-            const uint32_t steps = d.dx != 0 && d.dy != 0
-                                       ? JumpDiagonal<RECORD>(x, y, d.dx, d.dy, result)
-                                       : JumpStraight<RECORD>(x, y, d.dx, d.dy, result);
+        };
+        for (uint32_t left = directions & STRAIGHT_BITS; left != 0; left &= left - 1) {
+            const uint32_t k = uint32_t(std::countr_zero(left));
+            const uint32_t steps = JumpStraight<RECORD>(i, x, y, k, result);
             if (steps != 0) {
-                const int32_t nx = x + d.dx * int32_t(steps);
-                const int32_t ny = y + d.dy * int32_t(steps);
-                const PathCost cost =
-                    d.dx != 0 && d.dy != 0 ? top.steps.Plus(0, steps) : top.steps.Plus(steps, 0);
-                const uint32_t next = Cells.Index(uint32_t(nx), uint32_t(ny));
-                if (Reach<H, false, RECORD>(frame, open, next, nx, ny, cost, cost.Value(), i)) {
-                    Arrival[next] = uint8_t(k);
-                }
+                reach(k, steps, top.steps.Plus(steps, 0));
+            }
+        }
+        for (uint32_t left = directions & ~STRAIGHT_BITS; left != 0; left &= left - 1) {
+            const uint32_t k = uint32_t(std::countr_zero(left));
+            const uint32_t steps = JumpDiagonal<RECORD>(i, x, y, k, result);
+            if (steps != 0) {
+                reach(k, steps, top.steps.Plus(0, steps));
             }
         }
     }

@@ -10,24 +10,13 @@ void RulesSearch::SetGrid(const PassabilityGrid& grid) {
     Arrival.assign(Cells.FramedSize(), 0);
     ScanStamps.clear();
     Generation = 0;
-    const uint32_t stride = Cells.Stride();
-    const uint32_t columnStride = Cells.Height() + 2;
-    RowBytes.assign(Cells.FramedSize() + 2 * SCAN_PAD, 1);
-    ColumnBytes.assign(Cells.FramedSize() + 2 * SCAN_PAD, 1);
-    for (uint32_t y = 0; y < columnStride; y++) {
-        for (uint32_t x = 0; x < stride; x++) {
-            const uint8_t cell = Cells.Cells()[y * stride + x];
-            RowBytes[SCAN_PAD + y * stride + x] = cell;
-            ColumnBytes[SCAN_PAD + x * columnStride + y] = cell;
-        }
-    }
+    Jumps.Build(Cells);
 }
 
 void RulesSearch::SetBlocked(uint32_t x, uint32_t y, bool blocked) {
     if (Cells.Contains(x, y)) {
         Cells.SetBlocked(x, y, blocked);
-        RowBytes[SCAN_PAD + Cells.Index(x, y)] = blocked ? 1 : 0;
-        ColumnBytes[SCAN_PAD + (x + 1) * (Cells.Height() + 2) + y + 1] = blocked ? 1 : 0;
+        Jumps.Update(Cells, x, y);
     }
 }
 

@@ -27,6 +27,7 @@
 
 #include "search/passability_grid.h"
 #include "search/rules_open_list.h"
+#include "search/straight_jumps.h"
 
 enum class SearchAlgorithm {
     ASTAR,    // f = g + h: optimal with an admissible estimate
@@ -174,12 +175,15 @@ class RulesSearch {
     void RunJumpPoints(const RulesQuery& query, RulesResult& result);
     template <SearchHeuristic H, bool RECORD>
     void JumpPoints(const RulesQuery& query, RulesResult& result);
-    // The scans from cell (x, y) in direction (dx, dy): the number of steps
-    // to the jump point they find, or 0 when they find none.
+    // The scans from the cell at index, (x, y), in direction (its index in
+    // the scan order of jump_point_search.cpp): the number of steps to the
+    // jump point they find, or 0 when they find none.
     template <bool RECORD>
-    uint32_t JumpStraight(int32_t x, int32_t y, int32_t dx, int32_t dy, RulesResult& result);
+    uint32_t JumpStraight(uint32_t index, int32_t x, int32_t y, uint32_t direction,
+                          RulesResult& result);
     template <bool RECORD>
-    uint32_t JumpDiagonal(int32_t x, int32_t y, int32_t dx, int32_t dy, RulesResult& result);
+    uint32_t JumpDiagonal(uint32_t index, int32_t x, int32_t y, uint32_t direction,
+                          RulesResult& result);
 
     // What the search knows of a cell, together so that a look at a
     // neighbour meets one cache line.
@@ -272,13 +276,7 @@ class RulesSearch {
     // point was reached by its cheapest path found, so that expanding it
     // needs no division to find where its parent lies.
     std::vector<uint8_t> Arrival;
-    // The grid's bytes for the straight scans of jps, which read them eight
-    // at a time: as they are (rows), and transposed (columns: cell (x, y) at
-    // (x + 1) * (Height() + 2) + y + 1), each with SCAN_PAD bytes before and
-    // after, as the words next to a cell of the frame reach past the array.
-    static constexpr uint32_t SCAN_PAD = 16;
-    std::vector<uint8_t> RowBytes;
-    std::vector<uint8_t> ColumnBytes;
+    StraightJumps Jumps;     // where jps's straight scans stop, for every cell
     uint32_t Generation = 0; // even; the stamps of this query are it and it + 1
     uint32_t GoalIndex = 0;
     int32_t GoalX = 0;
