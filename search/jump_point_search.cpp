@@ -147,7 +147,7 @@ void RulesSearch::JumpPoints(const RulesQuery& query, RulesResult& result) {
                             PathCost{}, 0.0, start);
     while (!open.Empty()) {
         const OpenEntry top = open.Pop();
-        if (top.steps.Value() != Records[top.node].g) {
+        if (top.g != Records[top.node].g) {
             continue; // left behind when a cheaper path was found
         }
         if (top.node == GoalIndex) {
@@ -162,7 +162,10 @@ void RulesSearch::JumpPoints(const RulesQuery& query, RulesResult& result) {
         result.expanded++;
         result.jumpPoints++;
         if constexpr (RECORD) {
-            RecordExpansion(top.node, top, result);
+            RecordExpansion(top.node, top,
+                            top.g + Estimate<H>(uint32_t(std::abs(top.x - GoalX)),
+                                                uint32_t(std::abs(top.y - GoalY))),
+                            result);
         }
 
         // The directions to scan: all from the start; otherwise the natural

@@ -1,8 +1,8 @@
 #pragma once
-// The open lists of the benchmark-rules searches. Each takes entries of f and
-// of a path's steps (g is their cost) and gives back the entry of least f
-// first; they differ in what they ask of the f values and in the order of
-// equal ones.
+// The open lists of the benchmark-rules searches. Each takes entries of a
+// path's steps and g (their cost), pushed with an f, and gives back the entry
+// of least f first; they differ in what they ask of the f values and in the
+// order of equal ones. An entry keeps only the order of its f (its key).
 //
 // - RingOpenList, for astar and dijkstra: a ring of buckets by f. It needs
 //   every entry put on it to have an f no less than that of the last entry
@@ -17,10 +17,11 @@
 //   binary heap, on equal f the larger g first (the entry nearer the goal by
 //   its estimate), no order among entries equal in both.
 //
-// In the first two an f below the last one taken (by rounding) is raised to
-// it, and among equal f the entry put on last comes off first (in the radix
-// heap, except that entries which waited in a higher bucket join them in no
-// promised order).
+// The first two order by OpenListKey(f), and raise a key below that of the
+// last entry taken (by rounding) to it; among equal keys the entry put on
+// last comes off first (in the radix heap, except that entries which waited
+// in a higher bucket join them in no promised order). The binary heap orders
+// by f itself.
 //
 // Entries are never removed from the middle. When a search finds a cheaper
 // path to a node it pushes a new entry and leaves the old one where it is; the
@@ -32,6 +33,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <numbers>
 #include <vector>
@@ -53,9 +55,9 @@ struct PathCost {
 };
 
 struct OpenEntry {
-    double f;
-    uint64_t key;   // OpenListKey(f), set by the lists that order by it
-    PathCost steps; // of the path the entry was made for: g is steps.Value()
+    uint64_t key;   // the order of its f, set by the list: see Push
+    double g;       // steps.Value()
+    PathCost steps; // of the path the entry was made for
     uint32_t node;  // the cell's index in the passability grid
     uint16_t x;     // and its coordinates, so that expanding it needs no division
     uint16_t y;
@@ -63,7 +65,7 @@ struct OpenEntry {
 
 // True when a comes off the open list before b.
 inline bool ComesFirst(const OpenEntry& a, const OpenEntry& b) {
-    return a.f < b.f || (a.f == b.f && a.steps.Value() > b.steps.Value());
+    return a.key < b.key || (a.key == b.key && a.g > b.g);
 }
 
 class RulesOpenList {
@@ -72,7 +74,11 @@ class RulesOpenList {
     bool Empty() const { return Heap.empty(); }
     size_t Size() const { return Heap.size(); }
 
-    [[gnu::always_inline]] void Push(const OpenEntry& entry) {
+    // f is never negative, so its bits order as its values do. (memcpy: the
+    // browser build's library has no std::bit_cast.)
+    [[gnu::always_inline]] void Push(OpenEntry entry, double f) {
+        static_assert(sizeof entry.key == sizeof f);
+        std::memcpy(&entry.key, &f, sizeof f);
         size_t hole = Heap.size();
         Heap.push_back(entry);
         while (hole > 0) {
@@ -183,16 +189,15 @@ class RingOpenList {
         Far.Clear();
         FarLeast = NONE;
         Current = 0;
-        LastF = 0;
+        LastKey = 0;
         Count = 0;
     }
     bool Empty() const { return Count == 0; }
     size_t Size() const { return Count; }
 
     // Inlined into the searches' loops, as is the binary heap's.
-    [[gnu::always_inline]] void Push(OpenEntry entry) {
-        entry.f = std::max(entry.f, LastF); // raised when below by rounding
-        entry.key = OpenListKey(entry.f);
+    [[gnu::always_inline]] void Push(OpenEntry entry, double f) {
+        entry.key = std::max(OpenListKey(f), LastKey); // raised when below by rounding
         const uint64_t key = entry.key;
         const uint64_t bucket = key >> BUCKET_SHIFT;
         Count++;
@@ -224,7 +229,7 @@ class RingOpenList {
         const OpenEntry first = here->Back();
         here->PopBack();
         Count--;
-        LastF = first.f;
+        LastKey = first.key;
         return first;
     }
 
@@ -329,7 +334,7 @@ class RingOpenList {
     OpenBucket Far;           // beyond the ring, in no order
     uint64_t FarLeast = NONE; // the least bucket in Far
     uint64_t Current = 0;     // the bucket entries are taken from
-    double LastF = 0;         // the f of the last entry taken off
+    uint64_t LastKey = 0;     // the key of the last entry taken off
     size_t Count = 0;
 };
 
@@ -343,16 +348,14 @@ class RadixOpenList {
         Buckets[0].Clear();
         Occupied = 0;
         Last = 0;
-        LastF = 0;
         Count = 0;
     }
     bool Empty() const { return Count == 0; }
     size_t Size() const { return Count; }
 
     // Inlined into the loop of jps.
-    [[gnu::always_inline]] void Push(OpenEntry entry) {
-        entry.f = std::max(entry.f, LastF); // raised when below by rounding
-        entry.key = std::max(OpenListKey(entry.f), Last);
+    [[gnu::always_inline]] void Push(OpenEntry entry, double f) {
+        entry.key = std::max(OpenListKey(f), Last); // raised when below by rounding
         const uint32_t bucket = BucketOf(entry.key);
         Buckets[bucket].Push(entry);
         Occupied |= bucket == 0 ? 0 : uint64_t(1) << (bucket - 1);
@@ -382,7 +385,6 @@ class RadixOpenList {
         const OpenEntry first = Buckets[0].Back();
         Buckets[0].PopBack();
         Count--;
-        LastF = first.f;
         return first;
     }
 
@@ -396,6 +398,5 @@ class RadixOpenList {
     std::array<OpenBucket, 65> Buckets;
     uint64_t Occupied = 0; // bit b - 1 set while bucket b holds entries
     uint64_t Last = 0;     // the key of the last entry taken off
-    double LastF = 0;      // and its f
     size_t Count = 0;
 };

@@ -3,21 +3,59 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
+
+namespace {
+// The moves of the bits of RulesSearch::Moves, bit k for move k: up, down,
+// left, right, then up-left, up-right, down-left, down-right.
+constexpr int32_t MOVE_DX[8] = {0, 0, -1, 1, -1, 1, -1, 1};
+constexpr int32_t MOVE_DY[8] = {-1, 1, 0, 0, -1, -1, 1, 1};
+} // namespace
 
 void RulesSearch::SetGrid(const PassabilityGrid& grid) {
     Cells = grid;
     Records.assign(Cells.FramedSize(), {0, 0, 0});
     Arrival.assign(Cells.FramedSize(), 0);
+    Moves.assign(Cells.FramedSize(), 0);
+    for (uint32_t y = 0; y < Cells.Height(); y++) {
+        for (uint32_t x = 0; x < Cells.Width(); x++) {
+            SetMoves(x, y);
+        }
+    }
     ScanStamps.clear();
     Generation = 0;
-    Jumps.Build(Cells);
+    JumpsMade = false;
 }
 
 void RulesSearch::SetBlocked(uint32_t x, uint32_t y, bool blocked) {
     if (Cells.Contains(x, y)) {
         Cells.SetBlocked(x, y, blocked);
-        Jumps.Update(Cells, x, y);
+        if (JumpsMade) {
+            Jumps.Update(Cells, x, y);
+        }
+        for (uint32_t ny = y == 0 ? 0 : y - 1; ny <= y + 1 && ny < Cells.Height(); ny++) {
+            for (uint32_t nx = x == 0 ? 0 : x - 1; nx <= x + 1 && nx < Cells.Width(); nx++) {
+                SetMoves(nx, ny);
+            }
+        }
     }
+}
+
+// The moves a cell allows: to each free straight neighbour, and to each free
+// diagonal one whose two side cells are free too.
+void RulesSearch::SetMoves(uint32_t x, uint32_t y) {
+    const uint8_t* cells = Cells.Cells();
+    const uint32_t i = Cells.Index(x, y);
+    const uint32_t stride = Cells.Stride();
+    const bool up = cells[i - stride] == 0;
+    const bool down = cells[i + stride] == 0;
+    const bool left = cells[i - 1] == 0;
+    const bool right = cells[i + 1] == 0;
+    Moves[i] = uint8_t(up << 0 | down << 1 | left << 2 | right << 3 |
+                       (up && left && cells[i - stride - 1] == 0) << 4 |
+                       (up && right && cells[i - stride + 1] == 0) << 5 |
+                       (down && left && cells[i + stride - 1] == 0) << 6 |
+                       (down && right && cells[i + stride + 1] == 0) << 7);
 }
 
 void RulesSearch::NextGeneration() {
@@ -70,6 +108,10 @@ void RulesSearch::Search(const RulesQuery& query, RulesResult& result) {
         if (query.record && ScanStamps.size() != Records.size()) {
             ScanStamps.assign(Records.size(), 0);
         }
+        if (!JumpsMade) {
+            Jumps.Build(Cells);
+            JumpsMade = true;
+        }
         RunJumpPoints(query, result);
     } else {
         RunBestFirst(query, result);
@@ -104,8 +146,9 @@ void RulesSearch::RunBestFirst(const RulesQuery& query, RulesResult& result) {
 template <SearchHeuristic H, bool GREEDY, bool RECORD, class OPEN>
 void RulesSearch::BestFirst(const RulesQuery& query, double weight, OPEN& open,
                             RulesResult& result) {
-    const uint8_t* cells = Cells.Cells();
-    const uint32_t stride = Cells.Stride();
+    const int32_t stride = int32_t(Cells.Stride());
+    const int32_t offsets[8] = {-stride,     stride,      -1,         1,
+                                -stride - 1, -stride + 1, stride - 1, stride + 1};
     const uint32_t start = Cells.Index(query.start.x, query.start.y);
     const uint32_t goal = GoalIndex;
     Frame frame = MakeFrame(weight, result);
@@ -118,7 +161,7 @@ void RulesSearch::BestFirst(const RulesQuery& query, double weight, OPEN& open,
         const OpenEntry top = open.Pop();
         const uint32_t i = top.node;
         CellRecord& record = frame.records[i];
-        if (top.steps.Value() != record.g) {
+        if (top.g != record.g) {
             continue; // left behind when a cheaper path was found
         }
         if (i == goal) {
@@ -130,49 +173,34 @@ void RulesSearch::BestFirst(const RulesQuery& query, double weight, OPEN& open,
         record.stamp = frame.generation + 1;
         expanded++;
         if constexpr (RECORD) {
-            RecordExpansion(i, top, result);
+            const double h = Estimate<H>(uint32_t(std::abs(top.x - frame.goalX)),
+                                         uint32_t(std::abs(top.y - frame.goalY)));
+            RecordExpansion(i, top, GREEDY ? h : top.g + frame.weight * h, result);
         }
 
-        // The four straight neighbours, then the diagonal ones whose two
-        // side cells are both free.
+        // The moves the cell allows, in the order of their bits: the four
+        // straight neighbours, then the diagonal ones.
         const int32_t x = top.x;
         const int32_t y = top.y;
         const PathCost straight = top.steps.Plus(1, 0);
         const PathCost diagonal = top.steps.Plus(0, 1);
         const double straightG = straight.Value();
         const double diagonalG = diagonal.Value();
-        const bool up = cells[i - stride] == 0;
-        const bool down = cells[i + stride] == 0;
-        const bool left = cells[i - 1] == 0;
-        const bool right = cells[i + 1] == 0;
-        if (up) {
-            Reach<H, GREEDY, RECORD>(frame, open, i - stride, x, y - 1, straight, straightG, i);
+        const uint32_t moves = Moves[i];
+        const auto reachMove = [&]<uint32_t K>() {
+            if (moves & (1u << K)) {
+                Reach<H, GREEDY, RECORD>(frame, open, i + uint32_t(offsets[K]), x + MOVE_DX[K],
+                                         y + MOVE_DY[K], K < 4 ? straight : diagonal,
+                                         K < 4 ? straightG : diagonalG, i);
+            }
+        };
+        // Written out, one call site a move rather than a loop over the bits,
+        // so that each test of a bit, and each test within Reach, is predicted
+        // from its own history: a loop shared them and mispredicted more.
+        [&]<uint32_t... K>(std::integer_sequence<uint32_t, K...>) {
+            (reachMove.template operator()<K>(), ...);
         }
-        if (down) {
-            Reach<H, GREEDY, RECORD>(frame, open, i + stride, x, y + 1, straight, straightG, i);
-        }
-        if (left) {
-            Reach<H, GREEDY, RECORD>(frame, open, i - 1, x - 1, y, straight, straightG, i);
-        }
-        if (right) {
-            Reach<H, GREEDY, RECORD>(frame, open, i + 1, x + 1, y, straight, straightG, i);
-        }
-        if (up && left && cells[i - stride - 1] == 0) {
-            Reach<H, GREEDY, RECORD>(frame, open, i - stride - 1, x - 1, y - 1, diagonal, diagonalG,
-                                     i);
-        }
-        if (up && right && cells[i - stride + 1] == 0) {
-            Reach<H, GREEDY, RECORD>(frame, open, i - stride + 1, x + 1, y - 1, diagonal, diagonalG,
-                                     i);
-        }
-        if (down && left && cells[i + stride - 1] == 0) {
-            Reach<H, GREEDY, RECORD>(frame, open, i + stride - 1, x - 1, y + 1, diagonal, diagonalG,
-                                     i);
-        }
-        if (down && right && cells[i + stride + 1] == 0) {
-            Reach<H, GREEDY, RECORD>(frame, open, i + stride + 1, x + 1, y + 1, diagonal, diagonalG,
-                                     i);
-        }
+        (std::make_integer_sequence<uint32_t, 8>());
     }
     result.expanded = expanded;
     result.generated = frame.generated;

@@ -48,7 +48,11 @@ enum class SearchHeuristic {
 // The estimate for a difference of dx columns and dy rows.
 template <SearchHeuristic H> inline double Estimate(uint32_t dx, uint32_t dy) {
     if constexpr (H == SearchHeuristic::OCTILE) {
-        return double(std::max(dx, dy)) + (std::numbers::sqrt2 - 1) * double(std::min(dx, dy));
+        // The larger as the sum less the smaller: one select, where max and
+        // min together were compiled to a branch that a search mispredicts
+        // whenever its way turns.
+        const uint32_t smaller = std::min(dx, dy);
+        return double(dx + dy - smaller) + (std::numbers::sqrt2 - 1) * double(smaller);
     } else if constexpr (H == SearchHeuristic::EUCLIDEAN) {
         return std::sqrt(double(dx) * dx + double(dy) * dy);
     } else if constexpr (H == SearchHeuristic::CHEBYSHEV) {
@@ -242,24 +246,27 @@ class RulesSearch {
         __builtin_prefetch(&frame.records[index + frame.stride]);
         const double h =
             Estimate<H>(uint32_t(std::abs(x - frame.goalX)), uint32_t(std::abs(y - frame.goalY)));
-        open.Push({GREEDY ? h : g + frame.weight * h, 0, cost, index, uint16_t(x), uint16_t(y)});
+        open.Push({0, g, cost, index, uint16_t(x), uint16_t(y)}, GREEDY ? h : g + frame.weight * h);
         frame.generated++;
         return true;
     }
 
     // Records the expansion of the node at index, taken off the open list
-    // with the entry top.
-    void RecordExpansion(uint32_t index, const OpenEntry& top, RulesResult& result) const {
+    // with the entry top, of f (recomputed: the lists keep only its order).
+    void RecordExpansion(uint32_t index, const OpenEntry& top, double f,
+                         RulesResult& result) const {
         const uint32_t parent = Records[index].parent;
         result.expansions.push_back({{Cells.X(index), Cells.Y(index)},
                                      {Cells.X(parent), Cells.Y(parent)},
-                                     top.steps.Value(),
-                                     top.f,
+                                     top.g,
+                                     f,
                                      uint32_t(result.scanned.size())});
     }
 
     // Starts a new generation of stamps: every record becomes stale.
     void NextGeneration();
+    // Sets the moves of cell (x, y) from the grid.
+    void SetMoves(uint32_t x, uint32_t y);
     // Marks a cell a jps scan stepped onto, for drawing.
     void RecordScanned(uint32_t index, RulesResult& result);
     // Fills the path from the goal's chain of parents; segments between
@@ -276,7 +283,14 @@ class RulesSearch {
     // point was reached by its cheapest path found, so that expanding it
     // needs no division to find where its parent lies.
     std::vector<uint8_t> Arrival;
-    StraightJumps Jumps;     // where jps's straight scans stop, for every cell
+    // By cell index: the moves the rules allow from the cell, a bit each
+    // (rules_search.cpp), so that an expansion reads one byte where it read
+    // eight cells and combined them.
+    std::vector<uint8_t> Moves;
+    // Where jps's straight scans stop, for every cell: made by the first jps
+    // query on a grid, and kept up to date from then on.
+    StraightJumps Jumps;
+    bool JumpsMade = false;
     uint32_t Generation = 0; // even; the stamps of this query are it and it + 1
     uint32_t GoalIndex = 0;
     int32_t GoalX = 0;

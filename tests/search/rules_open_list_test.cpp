@@ -20,8 +20,16 @@ double Length(std::mt19937& random) {
     return Steps(random).Value();
 }
 
-OpenEntry Entry(double f, PathCost steps, uint32_t node) {
-    return {f, 0, steps, node, 0, 0};
+// An entry as the lists take it, and the f it is pushed with.
+struct Pushed {
+    double f;
+    OpenEntry entry;
+};
+Pushed Entry(double f, PathCost steps, uint32_t node) {
+    return {f, {0, steps.Value(), steps, node, 0, 0}};
+}
+template <class List> void Push(List& open, const Pushed& pushed) {
+    open.Push(pushed.entry, pushed.f);
 }
 
 TEST(RulesOpenList, BinaryHeapOrder) {
@@ -29,25 +37,27 @@ TEST(RulesOpenList, BinaryHeapOrder) {
     RulesOpenList open;
     for (int round = 0; round < 3; round++) {
         open.Clear();
-        std::vector<OpenEntry> reference;
+        std::vector<Pushed> reference;
         uint32_t node = 0;
         for (int step = 0; step < 3000; step++) {
             if (random() % 3 != 0 || reference.empty()) {
-                const OpenEntry entry = Entry(Length(random), Steps(random), node++);
-                open.Push(entry);
-                reference.push_back(entry);
+                const Pushed pushed = Entry(Length(random), Steps(random), node++);
+                Push(open, pushed);
+                reference.push_back(pushed);
                 continue;
             }
             // The first by f, then the larger g; entries equal in both may
             // come in either order, so only f and g are compared.
-            auto first = std::min_element(reference.begin(), reference.end(), ComesFirst);
+            auto first = std::min_element(
+                reference.begin(), reference.end(), [](const Pushed& a, const Pushed& b) {
+                    return a.f < b.f || (a.f == b.f && a.entry.g > b.entry.g);
+                });
             const OpenEntry popped = open.Pop();
-            ASSERT_EQ(popped.f, first->f);
-            ASSERT_EQ(popped.steps, first->steps);
+            ASSERT_EQ(popped.g, first->entry.g);
             auto same = std::find_if(reference.begin(), reference.end(),
-                                     [&](const OpenEntry& e) { return e.node == popped.node; });
+                                     [&](const Pushed& e) { return e.entry.node == popped.node; });
             ASSERT_NE(same, reference.end());
-            ASSERT_EQ(same->f, popped.f);
+            ASSERT_EQ(same->f, first->f);
             reference.erase(same);
             ASSERT_EQ(open.Size(), reference.size());
         }
@@ -67,7 +77,7 @@ TYPED_TEST(MonotoneOpenList, LeastFirstWhileTheLeastNeverFalls) {
         // Cleared with entries still on it, as a search that found its goal
         // leaves it.
         open.Clear();
-        std::vector<OpenEntry> reference;
+        std::vector<Pushed> reference;
         double last = 0;
         uint32_t node = 0;
         for (int step = 0; step < 5000; step++) {
@@ -75,9 +85,9 @@ TYPED_TEST(MonotoneOpenList, LeastFirstWhileTheLeastNeverFalls) {
                 // No lower than the last f taken off, often equal to it, and
                 // up to 6.6 above it: past the ring, which spans 4.
                 const double f = random() % 4 == 0 ? last : last + Length(random) / 4;
-                const OpenEntry entry = Entry(f, Steps(random), node++);
-                open.Push(entry);
-                reference.push_back(entry);
+                const Pushed pushed = Entry(f, Steps(random), node++);
+                Push(open, pushed);
+                reference.push_back(pushed);
                 continue;
             }
             const double least =
@@ -87,32 +97,33 @@ TYPED_TEST(MonotoneOpenList, LeastFirstWhileTheLeastNeverFalls) {
             // Least at the list's resolution: sums equal but for rounding
             // count as equal.
             const OpenEntry popped = open.Pop();
-            ASSERT_EQ(OpenListKey(popped.f), OpenListKey(least));
+            ASSERT_EQ(popped.key, OpenListKey(least));
             auto same = std::find_if(reference.begin(), reference.end(),
-                                     [&](const OpenEntry& e) { return e.node == popped.node; });
+                                     [&](const Pushed& e) { return e.entry.node == popped.node; });
             ASSERT_NE(same, reference.end());
-            ASSERT_EQ(same->steps, popped.steps);
+            ASSERT_EQ(same->entry.steps, popped.steps);
+            ASSERT_EQ(OpenListKey(same->f), popped.key);
+            last = same->f;
             reference.erase(same);
             ASSERT_EQ(open.Size(), reference.size());
-            last = popped.f;
         }
     }
 }
 
 TYPED_TEST(MonotoneOpenList, EqualFLastInFirstOutAndRoundingRaised) {
     TypeParam open;
-    open.Push(Entry(5, {0, 0}, 1));
-    open.Push(Entry(7, {0, 0}, 2));
+    Push(open, Entry(5, {0, 0}, 1));
+    Push(open, Entry(7, {0, 0}, 2));
     EXPECT_EQ(open.Pop().node, 1u);
     // Equal to the last f taken: the newest first.
-    open.Push(Entry(5, {1, 0}, 3));
-    open.Push(Entry(5, {2, 0}, 4));
+    Push(open, Entry(5, {1, 0}, 3));
+    Push(open, Entry(5, {2, 0}, 4));
     EXPECT_EQ(open.Pop().node, 4u);
     // Below the last f by rounding: raised to it, and before the larger.
-    open.Push(Entry(std::nextafter(5.0, 0.0), {3, 0}, 5));
+    Push(open, Entry(std::nextafter(5.0, 0.0), {3, 0}, 5));
     const OpenEntry raised = open.Pop();
     EXPECT_EQ(raised.node, 5u);
-    EXPECT_EQ(raised.f, 5);
+    EXPECT_EQ(raised.key, OpenListKey(5));
     EXPECT_EQ(open.Pop().node, 3u);
     EXPECT_EQ(open.Pop().node, 2u);
     EXPECT_TRUE(open.Empty());
@@ -120,17 +131,17 @@ TYPED_TEST(MonotoneOpenList, EqualFLastInFirstOutAndRoundingRaised) {
 
 TEST(RingOpenList, WaitingBucketComesInOrderNewestFirstAmongEqual) {
     RingOpenList open;
-    open.Push(Entry(5, {0, 0}, 1));
+    Push(open, Entry(5, {0, 0}, 1));
     EXPECT_EQ(open.Pop().node, 1u);
     // Two keys in one bucket ahead, pushed mixed; then one in the bucket
     // being taken from, above its least.
     const double above = 7 + 1.0 / 256;
     for (uint32_t node : {2u, 3u, 4u, 5u}) {
-        open.Push(Entry(node % 2 == 0 ? above : 7, {0, 0}, node));
+        Push(open, Entry(node % 2 == 0 ? above : 7, {0, 0}, node));
     }
     EXPECT_EQ(open.Pop().node, 5u);
-    open.Push(Entry(7 + 1.0 / 512, {0, 0}, 6));
-    open.Push(Entry(7, {0, 0}, 7));
+    Push(open, Entry(7 + 1.0 / 512, {0, 0}, 6));
+    Push(open, Entry(7, {0, 0}, 7));
     for (uint32_t node : {7u, 3u, 6u, 4u, 2u}) {
         EXPECT_EQ(open.Pop().node, node);
     }
