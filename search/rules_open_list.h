@@ -36,6 +36,7 @@
 #include <cstring>
 #include <memory>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 // The cost of a path as its counts of straight and diagonal steps. Sums of
@@ -270,26 +271,67 @@ class RingOpenList {
 
     // Puts a bucket in order of key, least at the back, keeping the order
     // of equal keys (the entry put on last stays nearer the back). Mostly a
-    // bucket holds one key, or a few entries.
-    static void SortBucket(OpenBucket& here) {
+    // bucket holds one key, or a few entries; a large one mostly a few keys,
+    // whose entries are counted and then placed.
+    void SortBucket(OpenBucket& here) {
         const auto later = [](const OpenEntry& a, const OpenEntry& b) { return a.key > b.key; };
         if (here.Size() < 2) {
             return;
         }
-        if (here.Size() > 16) {
-            if (!std::is_sorted(here.begin(), here.end(), later)) {
-                std::stable_sort(here.begin(), here.end(), later);
+        if (here.Size() <= 16) {
+            for (OpenEntry* next = here.begin() + 1; next < here.end(); next++) {
+                const OpenEntry entry = *next;
+                OpenEntry* at = next;
+                for (; at != here.begin() && later(entry, at[-1]); at--) {
+                    at[0] = at[-1];
+                }
+                *at = entry;
             }
             return;
         }
-        for (OpenEntry* next = here.begin() + 1; next < here.end(); next++) {
-            const OpenEntry entry = *next;
-            OpenEntry* at = next;
-            for (; at != here.begin() && later(entry, at[-1]); at--) {
-                at[0] = at[-1];
-            }
-            *at = entry;
+        if (std::is_sorted(here.begin(), here.end(), later)) {
+            return;
         }
+        // The distinct keys, largest first, and where each one's entries
+        // begin in the sorted bucket.
+        constexpr size_t MAX_KEYS = 16;
+        uint64_t keys[MAX_KEYS];
+        size_t starts[MAX_KEYS];
+        size_t distinct = 0;
+        const auto find = [&](uint64_t key) {
+            size_t k = 0;
+            while (k < distinct && keys[k] != key) {
+                k++;
+            }
+            return k;
+        };
+        for (const OpenEntry& entry : here) {
+            const size_t k = find(entry.key);
+            if (k == distinct) {
+                if (distinct == MAX_KEYS) {
+                    std::stable_sort(here.begin(), here.end(), later);
+                    return;
+                }
+                keys[distinct] = entry.key;
+                starts[distinct++] = 0;
+            }
+            starts[k]++;
+        }
+        for (size_t k = 1; k < distinct; k++) {
+            for (size_t j = k; j > 0 && keys[j] > keys[j - 1]; j--) {
+                std::swap(keys[j], keys[j - 1]);
+                std::swap(starts[j], starts[j - 1]);
+            }
+        }
+        size_t start = 0;
+        for (size_t k = 0; k < distinct; k++) {
+            start += std::exchange(starts[k], start);
+        }
+        Scratch.resize(here.Size());
+        for (const OpenEntry& entry : here) {
+            Scratch[starts[find(entry.key)]++] = entry;
+        }
+        std::copy(Scratch.begin(), Scratch.end(), here.begin());
     }
 
     // The distance from ring position from to the first occupied bucket at
@@ -331,10 +373,11 @@ class RingOpenList {
     std::array<OpenBucket, RING> Ring;
     // Bit b set while bucket b, other than the current one, holds entries.
     std::array<uint64_t, MASK_WORDS> Occupied{};
-    OpenBucket Far;           // beyond the ring, in no order
-    uint64_t FarLeast = NONE; // the least bucket in Far
-    uint64_t Current = 0;     // the bucket entries are taken from
-    uint64_t LastKey = 0;     // the key of the last entry taken off
+    std::vector<OpenEntry> Scratch; // for SortBucket
+    OpenBucket Far;                 // beyond the ring, in no order
+    uint64_t FarLeast = NONE;       // the least bucket in Far
+    uint64_t Current = 0;           // the bucket entries are taken from
+    uint64_t LastKey = 0;           // the key of the last entry taken off
     size_t Count = 0;
 };
 

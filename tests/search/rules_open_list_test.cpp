@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "search/rules_open_list.h"
 
@@ -146,6 +148,43 @@ TEST(RingOpenList, WaitingBucketComesInOrderNewestFirstAmongEqual) {
         EXPECT_EQ(open.Pop().node, node);
     }
     EXPECT_TRUE(open.Empty());
+}
+
+TEST(RingOpenList, LargeWaitingBucketsComeInOrderNewestFirstAmongEqual) {
+    // Buckets ahead of more than a few entries, of a few keys (counted and
+    // placed) and of many (sorted): least key first, and among equal keys
+    // the entry put on last first.
+    std::mt19937 random(3);
+    for (const uint32_t keys : {1u, 4u, 16u, 17u, 40u}) {
+        SCOPED_TRACE(std::to_string(keys) + " keys");
+        RingOpenList open;
+        Push(open, Entry(5, {0, 0}, 0));
+        EXPECT_EQ(open.Pop().node, 0u);
+        struct Expected {
+            double f;
+            uint32_t node;
+        };
+        std::vector<Expected> expected;
+        for (uint32_t node = 1; node <= 60; node++) {
+            // All within one 64th of a unit above 7: one bucket.
+            const double f = 7 + double(random() % keys) / 4096;
+            Push(open, Entry(f, {0, 0}, node));
+            expected.push_back({f, node});
+        }
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const Expected& a, const Expected& b) { return a.f < b.f; });
+        // Newest first among equal f: reverse each run of equal f.
+        for (auto run = expected.begin(); run != expected.end();) {
+            auto end =
+                std::find_if(run, expected.end(), [&](const Expected& e) { return e.f != run->f; });
+            std::reverse(run, end);
+            run = end;
+        }
+        for (const Expected& e : expected) {
+            ASSERT_EQ(open.Pop().node, e.node);
+        }
+        EXPECT_TRUE(open.Empty());
+    }
 }
 
 } // namespace
