@@ -24,15 +24,13 @@ void RulesSearch::SetGrid(const PassabilityGrid& grid) {
     }
     ScanStamps.clear();
     Generation = 0;
-    JumpsMade = false;
+    Jumps.Build(Cells);
 }
 
 void RulesSearch::SetBlocked(uint32_t x, uint32_t y, bool blocked) {
     if (Cells.Contains(x, y)) {
         Cells.SetBlocked(x, y, blocked);
-        if (JumpsMade) {
-            Jumps.Update(Cells, x, y);
-        }
+        Jumps.Update(Cells, x, y);
         for (uint32_t ny = y == 0 ? 0 : y - 1; ny <= y + 1 && ny < Cells.Height(); ny++) {
             for (uint32_t nx = x == 0 ? 0 : x - 1; nx <= x + 1 && nx < Cells.Width(); nx++) {
                 SetMoves(nx, ny);
@@ -107,10 +105,6 @@ void RulesSearch::Search(const RulesQuery& query, RulesResult& result) {
     if (query.algorithm == SearchAlgorithm::JPS) {
         if (query.record && ScanStamps.size() != Records.size()) {
             ScanStamps.assign(Records.size(), 0);
-        }
-        if (!JumpsMade) {
-            Jumps.Build(Cells);
-            JumpsMade = true;
         }
         RunJumpPoints(query, result);
     } else {

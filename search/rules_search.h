@@ -287,10 +287,10 @@ class RulesSearch {
     // (rules_search.cpp), so that an expansion reads one byte where it read
     // eight cells and combined them.
     std::vector<uint8_t> Moves;
-    // Where jps's straight scans stop, for every cell: made by the first jps
-    // query on a grid, and kept up to date from then on.
+    // Where jps's straight scans stop, for every cell: made with the grid
+    // (not by a query, so that a query's time is the search alone) and kept
+    // up to date by SetBlocked.
     StraightJumps Jumps;
-    bool JumpsMade = false;
     uint32_t Generation = 0; // even; the stamps of this query are it and it + 1
     uint32_t GoalIndex = 0;
     int32_t GoalX = 0;
