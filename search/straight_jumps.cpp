@@ -1,6 +1,5 @@
 #include "search/straight_jumps.h"
 
-
 void StraightJumps::Build(const PassabilityGrid& grid) {
     const int32_t stride = int32_t(grid.Stride());
     Delta[UP] = -stride;
