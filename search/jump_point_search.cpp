@@ -147,7 +147,8 @@ void RulesSearch::JumpPoints(const RulesQuery& query, RulesResult& result) {
                             PathCost{}, 0.0, start);
     while (!open.Empty()) {
         const OpenEntry top = open.Pop();
-        if (top.g != Records[top.node].g) {
+        const double g = top.steps.Value();
+        if (g != Records[top.node].g) {
             continue; // left behind when a cheaper path was found
         }
         if (top.node == GoalIndex) {
@@ -163,8 +164,8 @@ void RulesSearch::JumpPoints(const RulesQuery& query, RulesResult& result) {
         result.jumpPoints++;
         if constexpr (RECORD) {
             RecordExpansion(top.node, top,
-                            top.g + Estimate<H>(uint32_t(std::abs(top.x - GoalX)),
-                                                uint32_t(std::abs(top.y - GoalY))),
+                            g + Estimate<H>(uint32_t(std::abs(top.x - GoalX)),
+                                            uint32_t(std::abs(top.y - GoalY))),
                             result);
         }
 

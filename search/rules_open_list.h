@@ -1,6 +1,6 @@
 #pragma once
 // The open lists of the benchmark-rules searches. Each takes entries of a
-// path's steps and g (their cost), pushed with an f, and gives back the entry
+// path's steps (g is their cost), pushed with an f, and gives back the entry
 // of least f first; they differ in what they ask of the f values and in the
 // order of equal ones. An entry keeps only the order of its f (its key).
 //
@@ -55,18 +55,21 @@ struct PathCost {
     }
 };
 
+// 24 bytes: g is worked out from the steps where it is needed, which costs
+// less than moving eight more bytes with every push and pop.
 struct OpenEntry {
     uint64_t key;   // the order of its f, set by the list: see Push
-    double g;       // steps.Value()
-    PathCost steps; // of the path the entry was made for
+    PathCost steps; // of the path the entry was made for: g is steps.Value()
     uint32_t node;  // the cell's index in the passability grid
     uint16_t x;     // and its coordinates, so that expanding it needs no division
     uint16_t y;
 };
 
+static_assert(sizeof(OpenEntry) == 24);
+
 // True when a comes off the open list before b.
 inline bool ComesFirst(const OpenEntry& a, const OpenEntry& b) {
-    return a.key < b.key || (a.key == b.key && a.g > b.g);
+    return a.key < b.key || (a.key == b.key && a.steps.Value() > b.steps.Value());
 }
 
 class RulesOpenList {

@@ -155,7 +155,8 @@ void RulesSearch::BestFirst(const RulesQuery& query, double weight, OPEN& open,
         const OpenEntry top = open.Pop();
         const uint32_t i = top.node;
         CellRecord& record = frame.records[i];
-        if (top.g != record.g) {
+        const double g = top.steps.Value();
+        if (g != record.g) {
             continue; // left behind when a cheaper path was found
         }
         if (i == goal) {
@@ -169,7 +170,7 @@ void RulesSearch::BestFirst(const RulesQuery& query, double weight, OPEN& open,
         if constexpr (RECORD) {
             const double h = Estimate<H>(uint32_t(std::abs(top.x - frame.goalX)),
                                          uint32_t(std::abs(top.y - frame.goalY)));
-            RecordExpansion(i, top, GREEDY ? h : top.g + frame.weight * h, result);
+            RecordExpansion(i, top, GREEDY ? h : g + frame.weight * h, result);
         }
 
         // The moves the cell allows, in the order of their bits: the four

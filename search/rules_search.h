@@ -246,7 +246,7 @@ class RulesSearch {
         __builtin_prefetch(&frame.records[index + frame.stride]);
         const double h =
             Estimate<H>(uint32_t(std::abs(x - frame.goalX)), uint32_t(std::abs(y - frame.goalY)));
-        open.Push({0, g, cost, index, uint16_t(x), uint16_t(y)}, GREEDY ? h : g + frame.weight * h);
+        open.Push({0, cost, index, uint16_t(x), uint16_t(y)}, GREEDY ? h : g + frame.weight * h);
         frame.generated++;
         return true;
     }
@@ -258,7 +258,7 @@ class RulesSearch {
         const uint32_t parent = Records[index].parent;
         result.expansions.push_back({{Cells.X(index), Cells.Y(index)},
                                      {Cells.X(parent), Cells.Y(parent)},
-                                     top.g,
+                                     top.steps.Value(),
                                      f,
                                      uint32_t(result.scanned.size())});
     }

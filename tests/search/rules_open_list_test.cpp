@@ -28,7 +28,7 @@ struct Pushed {
     OpenEntry entry;
 };
 Pushed Entry(double f, PathCost steps, uint32_t node) {
-    return {f, {0, steps.Value(), steps, node, 0, 0}};
+    return {f, {0, steps, node, 0, 0}};
 }
 template <class List> void Push(List& open, const Pushed& pushed) {
     open.Push(pushed.entry, pushed.f);
@@ -52,10 +52,11 @@ TEST(RulesOpenList, BinaryHeapOrder) {
             // come in either order, so only f and g are compared.
             auto first = std::min_element(
                 reference.begin(), reference.end(), [](const Pushed& a, const Pushed& b) {
-                    return a.f < b.f || (a.f == b.f && a.entry.g > b.entry.g);
+                    return a.f < b.f ||
+                           (a.f == b.f && a.entry.steps.Value() > b.entry.steps.Value());
                 });
             const OpenEntry popped = open.Pop();
-            ASSERT_EQ(popped.g, first->entry.g);
+            ASSERT_EQ(popped.steps.Value(), first->entry.steps.Value());
             auto same = std::find_if(reference.begin(), reference.end(),
                                      [&](const Pushed& e) { return e.entry.node == popped.node; });
             ASSERT_NE(same, reference.end());
