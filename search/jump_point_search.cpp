@@ -140,13 +140,13 @@ void RulesSearch::JumpPoints(const RulesQuery& query, RulesResult& result) {
     const uint8_t* cells = Cells.Cells();
     const uint32_t stride = Cells.Stride();
     const uint32_t start = Cells.Index(query.start.x, query.start.y);
-    RadixOpenList& open = RadixOpen;
     Frame frame = MakeFrame(1.0, result);
-    open.Clear();
+    RadixOpen.Clear();
+    RadixOpenList::Cursor open(RadixOpen);
     Reach<H, false, RECORD>(frame, open, start, int32_t(query.start.x), int32_t(query.start.y),
                             PathCost{}, 0.0, start);
-    while (!open.Empty()) {
-        const OpenEntry top = open.Pop();
+    OpenEntry top;
+    while (open.Pop(top)) {
         const double g = top.steps.Value();
         if (g != Records[top.node].g) {
             continue; // left behind when a cheaper path was found
@@ -227,5 +227,6 @@ void RulesSearch::JumpPoints(const RulesQuery& query, RulesResult& result) {
             }
         }
     }
+    open.End();
     result.generated = frame.generated;
 }

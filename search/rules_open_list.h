@@ -23,6 +23,15 @@
 // in a higher bucket join them in no promised order). The binary heap orders
 // by f itself.
 //
+// A search pushes and pops through a cursor (each list's Cursor), made
+// after Clear and ended (End) when the search is done with it. The ring's
+// cursor holds the bucket being taken from in locals, which the compiler
+// keeps in registers: each push and pop then reads no count or pointer that
+// the step before wrote to memory. The other two lists' cursors pass each
+// call on. Between a cursor's making and its End, the list is used only
+// through it. (End is called, not left to a destructor: unwinding through
+// the search loop made the compiler keep the cursor in memory.)
+//
 // Entries are never removed from the middle. When a search finds a cheaper
 // path to a node it pushes a new entry and leaves the old one where it is; the
 // old entry is recognised when it comes off the list by its g, which no longer
@@ -72,8 +81,30 @@ inline bool ComesFirst(const OpenEntry& a, const OpenEntry& b) {
     return a.key < b.key || (a.key == b.key && a.steps.Value() > b.steps.Value());
 }
 
+// The cursor of a list that keeps nothing apart from it: each call goes to
+// the list.
+template <class LIST> class ForwardingCursor {
+  public:
+    explicit ForwardingCursor(LIST& list) : List(&list) {}
+    [[gnu::always_inline]] void Push(const OpenEntry& entry, double f) { List->Push(entry, f); }
+    // Takes the first entry off into first; false when the list is empty.
+    [[gnu::always_inline]] bool Pop(OpenEntry& first) {
+        if (List->Empty()) {
+            return false;
+        }
+        first = List->Pop();
+        return true;
+    }
+    void End() {}
+
+  private:
+    LIST* List;
+};
+
 class RulesOpenList {
   public:
+    using Cursor = ForwardingCursor<RulesOpenList>;
+
     void Clear() { Heap.clear(); }
     bool Empty() const { return Heap.empty(); }
     size_t Size() const { return Heap.size(); }
@@ -149,7 +180,7 @@ class OpenBucket {
     OpenEntry& Back() { return Slots[Count - 1]; }
     void PopBack() { Count--; }
     [[gnu::always_inline]] void Push(const OpenEntry& entry) {
-        if (Count == Capacity) {
+        if (Count == Room) {
             Grow();
         }
         Slots[Count++] = entry;
@@ -157,18 +188,22 @@ class OpenBucket {
     OpenEntry* begin() { return Slots.get(); }
     OpenEntry* end() { return Slots.get() + Count; }
     void Truncate(size_t count) { Count = count; } // to no more than Size()
-
-  private:
+    // For the ring's cursor, which pushes and pops the current bucket's
+    // slots itself: room for Capacity() entries from Data().
+    OpenEntry* Data() { return Slots.get(); }
+    size_t Capacity() const { return Room; }
+    // Doubles the room (64 at first), keeping the entries.
     [[gnu::noinline]] void Grow() {
-        Capacity = std::max<size_t>(64, 2 * Capacity);
-        auto larger = std::make_unique<OpenEntry[]>(Capacity);
+        Room = std::max<size_t>(64, 2 * Room);
+        auto larger = std::make_unique<OpenEntry[]>(Room);
         std::copy(begin(), end(), larger.get());
         Slots = std::move(larger);
     }
 
+  private:
     std::unique_ptr<OpenEntry[]> Slots; // the entries are the first Count
     size_t Count = 0;
-    size_t Capacity = 0;
+    size_t Room = 0;
 };
 
 // The bucket queue of astar and dijkstra, ordered by OpenListKey. A bucket
@@ -182,60 +217,36 @@ class OpenBucket {
 // served in order, only slower.
 class RingOpenList {
   public:
+    class Cursor;
+
+    // Empties every bucket, not only those marked: a search that a failed
+    // allocation ended before its cursor's End leaves counts the marks miss.
     void Clear() {
-        for (uint32_t word = 0; word < MASK_WORDS; word++) {
-            for (uint64_t bits = Occupied[word]; bits != 0; bits &= bits - 1) {
-                Ring[word * 64 + uint32_t(std::countr_zero(bits))].Clear();
-            }
-            Occupied[word] = 0;
+        for (OpenBucket& bucket : Ring) {
+            bucket.Clear();
         }
-        Ring[Current % RING].Clear();
+        Occupied.fill(0);
         Far.Clear();
         FarLeast = NONE;
         Current = 0;
         LastKey = 0;
-        Count = 0;
     }
-    bool Empty() const { return Count == 0; }
-    size_t Size() const { return Count; }
-
-    // Inlined into the searches' loops, as is the binary heap's.
-    [[gnu::always_inline]] void Push(OpenEntry entry, double f) {
-        entry.key = std::max(OpenListKey(f), LastKey); // raised when below by rounding
-        const uint64_t key = entry.key;
-        const uint64_t bucket = key >> BUCKET_SHIFT;
-        Count++;
-        if (bucket == Current) {
-            // Mostly a child of the entry just taken, with its f.
-            OpenBucket& here = Ring[Current % RING];
-            if (here.Empty() || key <= here.Back().key) {
-                here.Push(entry);
-            } else {
-                InsertInOrder(here, entry, key);
+    bool Empty() const { return Size() == 0; }
+    // Counted over the buckets: the searches keep no count.
+    size_t Size() const {
+        size_t size = Ring[Current % RING].Size() + Far.Size();
+        for (uint32_t word = 0; word < MASK_WORDS; word++) {
+            for (uint64_t bits = Occupied[word]; bits != 0; bits &= bits - 1) {
+                const uint64_t bucket = word * 64 + uint64_t(std::countr_zero(bits));
+                size += bucket == Current % RING ? 0 : Ring[bucket].Size();
             }
-        } else if (bucket - Current < RING) {
-            Ring[bucket % RING].Push(entry);
-            Occupied[(bucket % RING) / 64] |= uint64_t(1) << (bucket % 64);
-        } else {
-            Far.Push(entry);
-            FarLeast = std::min(FarLeast, bucket);
         }
+        return size;
     }
 
-    // Removes and returns the first entry; the list must not be empty.
-    // Inlined too; moving on to the next bucket is not.
-    [[gnu::always_inline]] OpenEntry Pop() {
-        OpenBucket* here = &Ring[Current % RING];
-        if (here->Empty()) {
-            Advance();
-            here = &Ring[Current % RING];
-        }
-        const OpenEntry first = here->Back();
-        here->PopBack();
-        Count--;
-        LastKey = first.key;
-        return first;
-    }
+    // One push or pop through a cursor of its own, for callers that do few.
+    void Push(const OpenEntry& entry, double f);
+    OpenEntry Pop(); // the list must not be empty
 
   private:
     static constexpr uint32_t BUCKET_SHIFT = 18; // of OpenListKey: 2^6 buckets a unit
@@ -245,7 +256,8 @@ class RingOpenList {
 
     // Puts entry into the current bucket behind every entry of a key no
     // larger: the back stays the least, the newest first among equals.
-    static void InsertInOrder(OpenBucket& here, const OpenEntry& entry, uint64_t key) {
+    [[gnu::noinline]] static void InsertInOrder(OpenBucket& here, const OpenEntry& entry,
+                                                uint64_t key) {
         here.Push(entry);
         OpenEntry* at = here.end() - 1;
         for (; at != here.begin() && at[-1].key < key; at--) {
@@ -254,13 +266,19 @@ class RingOpenList {
         *at = entry;
     }
 
-    // Moves Current to the next bucket that holds entries (the current one
-    // is empty and the list is not), and puts that bucket in order.
-    [[gnu::noinline]] void Advance() {
+    // Moves Current on from bucket current, which is empty, to the next
+    // bucket that holds entries, puts that bucket in order and returns it;
+    // NONE, with Current left at current, when the list is empty.
+    [[gnu::noinline]] uint64_t Advance(uint64_t current) {
+        Current = current;
         const uint64_t empty = Current % RING;
+        Ring[empty].Clear();
         Occupied[empty / 64] &= ~(uint64_t(1) << (empty % 64));
         const uint64_t distance = NextOccupied((Current + 1) % RING);
         if (distance == RING) {
+            if (Far.Empty()) {
+                return NONE;
+            }
             Current = FarLeast; // only far entries are left
             TakeFromFar();
         } else {
@@ -270,6 +288,7 @@ class RingOpenList {
             }
         }
         SortBucket(Ring[Current % RING]);
+        return Current;
     }
 
     // Puts a bucket in order of key, least at the back, keeping the order
@@ -381,12 +400,108 @@ class RingOpenList {
     uint64_t FarLeast = NONE;       // the least bucket in Far
     uint64_t Current = 0;           // the bucket entries are taken from
     uint64_t LastKey = 0;           // the key of the last entry taken off
-    size_t Count = 0;
 };
+
+// A search's hold on the ring. The bucket being taken from, where most pushes
+// and every pop go, is held here (its entries, their count and room, which
+// bucket it is, and the last key taken), and written back to the list by
+// End. Pushes to other buckets go to the list itself.
+class RingOpenList::Cursor {
+  public:
+    explicit Cursor(RingOpenList& list)
+        : List(&list), Current(list.Current), LastKey(list.LastKey) {
+        Load();
+    }
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
+
+    // Writes what the cursor holds back to the list; use it no more after.
+    void End() {
+        List->Ring[Current % RING].Truncate(Count);
+        List->Current = Current;
+        List->LastKey = LastKey;
+    }
+
+    // Inlined into the searches' loops, as is the binary heap's.
+    [[gnu::always_inline]] void Push(OpenEntry entry, double f) {
+        entry.key = std::max(OpenListKey(f), LastKey); // raised when below by rounding
+        const uint64_t key = entry.key;
+        const uint64_t bucket = key >> BUCKET_SHIFT;
+        if (bucket == Current) {
+            // Mostly a child of the entry just taken, with its f.
+            if (Count == 0 || key <= Slots[Count - 1].key) {
+                if (Count == Room) {
+                    Here().Truncate(Count);
+                    Here().Grow();
+                    Load();
+                }
+                Slots[Count++] = entry;
+            } else {
+                Here().Truncate(Count);
+                InsertInOrder(Here(), entry, key);
+                Load();
+            }
+        } else if (bucket - Current < RING) {
+            List->Ring[bucket % RING].Push(entry);
+            List->Occupied[(bucket % RING) / 64] |= uint64_t(1) << (bucket % 64);
+        } else {
+            List->Far.Push(entry);
+            List->FarLeast = std::min(List->FarLeast, bucket);
+        }
+    }
+
+    // Takes the first entry off into first; false when the list is empty.
+    // Inlined too; moving on to the next bucket is not.
+    [[gnu::always_inline]] bool Pop(OpenEntry& first) {
+        if (Count == 0) {
+            const uint64_t next = List->Advance(Current);
+            if (next == NONE) {
+                return false;
+            }
+            Current = next;
+            Load();
+        }
+        first = Slots[--Count];
+        LastKey = first.key;
+        return true;
+    }
+
+  private:
+    OpenBucket& Here() { return List->Ring[Current % RING]; }
+    // Takes the current bucket's entries, count and room from the list.
+    void Load() {
+        Slots = Here().Data();
+        Count = Here().Size();
+        Room = Here().Capacity();
+    }
+
+    RingOpenList* List;
+    uint64_t Current; // the bucket entries are taken from
+    uint64_t LastKey; // the key of the last entry taken off
+    OpenEntry* Slots; // the current bucket's
+    size_t Count;
+    size_t Room;
+};
+
+inline void RingOpenList::Push(const OpenEntry& entry, double f) {
+    Cursor cursor(*this);
+    cursor.Push(entry, f);
+    cursor.End();
+}
+
+inline OpenEntry RingOpenList::Pop() {
+    OpenEntry first{};
+    Cursor cursor(*this);
+    cursor.Pop(first);
+    cursor.End();
+    return first;
+}
 
 // The radix heap of jps, over OpenListKey.
 class RadixOpenList {
   public:
+    using Cursor = ForwardingCursor<RadixOpenList>;
+
     void Clear() {
         for (uint64_t occupied = Occupied; occupied != 0; occupied &= occupied - 1) {
             Buckets[1 + std::countr_zero(occupied)].Clear();

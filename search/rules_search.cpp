@@ -138,7 +138,7 @@ void RulesSearch::RunBestFirst(const RulesQuery& query, RulesResult& result) {
 }
 
 template <SearchHeuristic H, bool GREEDY, bool RECORD, class OPEN>
-void RulesSearch::BestFirst(const RulesQuery& query, double weight, OPEN& open,
+void RulesSearch::BestFirst(const RulesQuery& query, double weight, OPEN& list,
                             RulesResult& result) {
     const int32_t stride = int32_t(Cells.Stride());
     const int32_t offsets[8] = {-stride,     stride,      -1,         1,
@@ -148,11 +148,12 @@ void RulesSearch::BestFirst(const RulesQuery& query, double weight, OPEN& open,
     Frame frame = MakeFrame(weight, result);
     uint64_t expanded = 0;
     uint64_t reopened = 0;
-    open.Clear();
+    list.Clear();
+    typename OPEN::Cursor open(list);
     Reach<H, GREEDY, RECORD>(frame, open, start, int32_t(query.start.x), int32_t(query.start.y),
                              PathCost{}, 0.0, start);
-    while (!open.Empty()) {
-        const OpenEntry top = open.Pop();
+    OpenEntry top;
+    while (open.Pop(top)) {
         const uint32_t i = top.node;
         CellRecord& record = frame.records[i];
         const double g = top.steps.Value();
@@ -197,6 +198,7 @@ void RulesSearch::BestFirst(const RulesQuery& query, double weight, OPEN& open,
         }
         (std::make_integer_sequence<uint32_t, 8>());
     }
+    open.End();
     result.expanded = expanded;
     result.generated = frame.generated;
     result.reopened = reopened;

@@ -174,7 +174,7 @@ class RulesSearch {
     // astar, wastar, dijkstra and greedy (rules_search.cpp).
     void RunBestFirst(const RulesQuery& query, RulesResult& result);
     template <SearchHeuristic H, bool GREEDY, bool RECORD, class OPEN>
-    void BestFirst(const RulesQuery& query, double weight, OPEN& open, RulesResult& result);
+    void BestFirst(const RulesQuery& query, double weight, OPEN& list, RulesResult& result);
     // jps (jump_point_search.cpp).
     void RunJumpPoints(const RulesQuery& query, RulesResult& result);
     template <SearchHeuristic H, bool RECORD>
@@ -218,12 +218,12 @@ class RulesSearch {
     // Gives the cell at index (coordinates x, y) the path from parent of cost
     // cost (g: cost.Value()) when it has none yet or a dearer one (greedy:
     // only when it has none), and puts it on the open list with
-    // f = g + weight * h, or h for greedy.
+    // f = g + weight * h, or h for greedy, through the list's cursor open.
     // True when it gave the cell that path. Inlined at each of its call
     // sites: a call would cost more than its common case, a look at a stamp
     // and a return.
-    template <SearchHeuristic H, bool GREEDY, bool RECORD, class OPEN>
-    [[gnu::always_inline]] static bool Reach(Frame& frame, OPEN& open, uint32_t index, int32_t x,
+    template <SearchHeuristic H, bool GREEDY, bool RECORD, class CURSOR>
+    [[gnu::always_inline]] static bool Reach(Frame& frame, CURSOR& open, uint32_t index, int32_t x,
                                              int32_t y, PathCost cost, double g, uint32_t parent) {
         CellRecord& record = frame.records[index];
         if ((record.stamp | 1) == frame.generation + 1) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -73,33 +74,42 @@ template <class List> class MonotoneOpenList : public testing::Test {};
 using MonotoneLists = testing::Types<RingOpenList, RadixOpenList>;
 TYPED_TEST_SUITE(MonotoneOpenList, MonotoneLists);
 
-TYPED_TEST(MonotoneOpenList, LeastFirstWhileTheLeastNeverFalls) {
+// Pushes and pops at random against a plain reference, f never below the
+// last taken. With oneCursor, everything goes through one cursor held for the
+// whole round, as a search holds it; otherwise each call goes to the list,
+// whose size is then checked too.
+template <class List> void CheckLeastFirst(bool oneCursor) {
     std::mt19937 random(9);
-    TypeParam open;
+    List open;
     for (int round = 0; round < 3; round++) {
         // Cleared with entries still on it, as a search that found its goal
         // leaves it.
         open.Clear();
+        std::optional<typename List::Cursor> cursor;
+        if (oneCursor) {
+            cursor.emplace(open);
+        }
         std::vector<Pushed> reference;
         double last = 0;
         uint32_t node = 0;
-        for (int step = 0; step < 5000; step++) {
-            if (random() % 2 != 0 || reference.empty()) {
-                // No lower than the last f taken off, often equal to it, and
-                // up to 6.6 above it: past the ring, which spans 4.
-                const double f = random() % 4 == 0 ? last : last + Length(random) / 4;
-                const Pushed pushed = Entry(f, Steps(random), node++);
-                Push(open, pushed);
-                reference.push_back(pushed);
-                continue;
-            }
+        const auto push = [&](double f) {
+            const Pushed pushed = Entry(f, Steps(random), node++);
+            oneCursor ? cursor->Push(pushed.entry, pushed.f) : Push(open, pushed);
+            reference.push_back(pushed);
+        };
+        const auto pop = [&] {
             const double least =
                 std::min_element(reference.begin(), reference.end(), [](auto& a, auto& b) {
                     return a.f < b.f;
                 })->f;
+            OpenEntry popped{};
+            if (oneCursor) {
+                ASSERT_TRUE(cursor->Pop(popped));
+            } else {
+                popped = open.Pop();
+            }
             // Least at the list's resolution: sums equal but for rounding
             // count as equal.
-            const OpenEntry popped = open.Pop();
             ASSERT_EQ(popped.key, OpenListKey(least));
             auto same = std::find_if(reference.begin(), reference.end(),
                                      [&](const Pushed& e) { return e.entry.node == popped.node; });
@@ -108,9 +118,53 @@ TYPED_TEST(MonotoneOpenList, LeastFirstWhileTheLeastNeverFalls) {
             ASSERT_EQ(OpenListKey(same->f), popped.key);
             last = same->f;
             reference.erase(same);
-            ASSERT_EQ(open.Size(), reference.size());
+            if (!oneCursor) {
+                ASSERT_EQ(open.Size(), reference.size());
+            }
+        };
+        // Many of one f first: more than the first room of the bucket they
+        // share.
+        for (int k = 0; k < 150; k++) {
+            push(0);
+        }
+        for (int step = 0; step < 5000; step++) {
+            if (random() % 2 != 0 || reference.empty()) {
+                // No lower than the last f taken off: often equal to it, or a
+                // little above (in the bucket being taken from), or up to 6.6
+                // above (past the ring, which spans 4).
+                const uint32_t kind = random() % 4;
+                push(kind == 0   ? last
+                     : kind == 1 ? last + double(random() % 8) / 1024
+                                 : last + Length(random) / 4);
+                continue;
+            }
+            pop();
+            if (testing::Test::HasFatalFailure()) {
+                return;
+            }
+        }
+        if (oneCursor) {
+            // Emptied through the cursor, which then says so.
+            while (!reference.empty()) {
+                pop();
+                if (testing::Test::HasFatalFailure()) {
+                    return;
+                }
+            }
+            OpenEntry none{};
+            EXPECT_FALSE(cursor->Pop(none));
+            cursor->End();
+            EXPECT_TRUE(open.Empty());
         }
     }
+}
+
+TYPED_TEST(MonotoneOpenList, LeastFirstWhileTheLeastNeverFalls) {
+    CheckLeastFirst<TypeParam>(false);
+}
+
+TYPED_TEST(MonotoneOpenList, LeastFirstThroughOneCursor) {
+    CheckLeastFirst<TypeParam>(true);
 }
 
 TYPED_TEST(MonotoneOpenList, EqualFLastInFirstOutAndRoundingRaised) {
