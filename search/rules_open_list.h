@@ -429,8 +429,8 @@ class RingOpenList::Cursor {
         const uint64_t bucket = key >> BUCKET_SHIFT;
         if (bucket == Current) {
             // Mostly a child of the entry just taken, with its f.
-            if (Count == 0 || key <= Slots[Count - 1].key) {
-                if (Count == Room) {
+            if (Count == 0 || key <= Slots[Count - 1].key) [[likely]] {
+                if (Count == Room) [[unlikely]] {
                     Here().Truncate(Count);
                     Here().Grow();
                     Load();
@@ -444,7 +444,7 @@ class RingOpenList::Cursor {
         } else if (bucket - Current < RING) {
             List->Ring[bucket % RING].Push(entry);
             List->Occupied[(bucket % RING) / 64] |= uint64_t(1) << (bucket % 64);
-        } else {
+        } else [[unlikely]] {
             List->Far.Push(entry);
             List->FarLeast = std::min(List->FarLeast, bucket);
         }

@@ -157,10 +157,10 @@ void RulesSearch::BestFirst(const RulesQuery& query, double weight, OPEN& list,
         const uint32_t i = top.node;
         CellRecord& record = frame.records[i];
         const double g = top.steps.Value();
-        if (g != record.g) {
+        if (g != record.g) [[unlikely]] {
             continue; // left behind when a cheaper path was found
         }
-        if (i == goal) {
+        if (i == goal) [[unlikely]] {
             result.status = RulesStatus::FOUND;
             TracePath(i, result);
             break;
