@@ -227,8 +227,9 @@ class RulesSearch {
                                              int32_t y, PathCost cost, double g, uint32_t parent) {
         CellRecord& record = frame.records[index];
         if ((record.stamp | 1) == frame.generation + 1) {
-            // The hints here and in the loops lay the common way out as the
-            // straight line through the code: 1-10 % faster, by map.
+            // The hints here, in the best-first loop and in the ring's cursor
+            // lay the common way out straight through the code: 1-10 %
+            // faster, by map.
             if (GREEDY || g >= record.g) [[likely]] {
                 return false;
             }
