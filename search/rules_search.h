@@ -244,9 +244,15 @@ class RulesSearch {
         // Its expansion will read the rows above and below: ask for them
         // now, so that they arrive while the search does other work. On
         // the larger maps the records are out of the nearer caches, and
-        // waiting for them was much of the time.
-        __builtin_prefetch(&frame.records[index - frame.stride]);
-        __builtin_prefetch(&frame.records[index + frame.stride]);
+        // waiting for them was much of the time. A row's three neighbours
+        // lie in two cache lines whenever the cell is at either end of its
+        // line (four records a line), so both ends are asked for: 5-10 %
+        // faster in the maze, where every step is to new cells. (Asking for
+        // the cell's own row as well was much slower on the open maps.)
+        __builtin_prefetch(&frame.records[index - frame.stride - 1]);
+        __builtin_prefetch(&frame.records[index - frame.stride + 1]);
+        __builtin_prefetch(&frame.records[index + frame.stride - 1]);
+        __builtin_prefetch(&frame.records[index + frame.stride + 1]);
         const double h =
             Estimate<H>(uint32_t(std::abs(x - frame.goalX)), uint32_t(std::abs(y - frame.goalY)));
         open.Push({0, cost, index, uint16_t(x), uint16_t(y)}, GREEDY ? h : g + frame.weight * h);
