@@ -246,9 +246,11 @@ class RulesSearch {
         // the larger maps the records are out of the nearer caches, and
         // waiting for them was much of the time. A row's three neighbours
         // lie in two cache lines whenever the cell is at either end of its
-        // line (four records a line), so both ends are asked for: about
-        // 10 % faster in the maze, where every step is to new cells. (Asking
-        // for the cell's own row as well was much slower on the open maps.)
+        // line (four records a line), so both ends are asked for. That made
+        // no difference on a quiet machine, and the maze, where every step
+        // is to new cells, 10 % faster with memory contended by another
+        // process. (Asking for the cell's own row as well was much slower
+        // on the open maps.)
         __builtin_prefetch(&frame.records[index - frame.stride - 1]);
         __builtin_prefetch(&frame.records[index - frame.stride + 1]);
         __builtin_prefetch(&frame.records[index + frame.stride - 1]);
