@@ -144,11 +144,10 @@ void RulesSearch::JumpPoints(const RulesQuery& query, RulesResult& result) {
     RadixOpen.Clear();
     RadixOpenList::Cursor open(RadixOpen);
     Reach<H, false, RECORD>(frame, open, start, int32_t(query.start.x), int32_t(query.start.y),
-                            PathCost{}, 0.0, start);
+                            PathCost{}, start);
     OpenEntry top;
     while (open.Pop(top)) {
-        const double g = top.steps.Value();
-        if (g != Records[top.node].g) {
+        if (top.steps != Records[top.node].g) {
             continue; // left behind when a cheaper path was found
         }
         if (top.node == GoalIndex) {
@@ -164,8 +163,8 @@ void RulesSearch::JumpPoints(const RulesQuery& query, RulesResult& result) {
         result.jumpPoints++;
         if constexpr (RECORD) {
             RecordExpansion(top.node, top,
-                            g + Estimate<H>(uint32_t(std::abs(top.x - GoalX)),
-                                            uint32_t(std::abs(top.y - GoalY))),
+                            top.steps.Value() + Estimate<H>(uint32_t(std::abs(top.x - GoalX)),
+                                                            uint32_t(std::abs(top.y - GoalY))),
                             result);
         }
 
@@ -208,7 +207,7 @@ void RulesSearch::JumpPoints(const RulesQuery& query, RulesResult& result) {
             const int32_t nx = x + DIRECTIONS[k].dx * int32_t(steps);
             const int32_t ny = y + DIRECTIONS[k].dy * int32_t(steps);
             const uint32_t next = Cells.Index(uint32_t(nx), uint32_t(ny));
-            if (Reach<H, false, RECORD>(frame, open, next, nx, ny, cost, cost.Value(), i)) {
+            if (Reach<H, false, RECORD>(frame, open, next, nx, ny, cost, i)) {
                 Arrival[next] = uint8_t(k);
             }
         };

@@ -17,8 +17,10 @@
 //   binary heap, on equal f the larger g first (the entry nearer the goal by
 //   its estimate), no order among entries equal in both.
 //
-// The first two order by OpenListKey(f), and raise a key below that of the
-// last entry taken (by rounding) to it; among equal keys the entry put on
+// The first two order by OpenListKey(f): Push works it out from f, and the
+// searches, which have f in PathCost's units, set it themselves and call
+// PushKeyed. Both raise a key below that of the last entry taken (by
+// rounding) to it; among equal keys the entry put on
 // last comes off first (in the radix heap, except that entries which waited
 // in a higher bucket join them in no promised order). The binary heap orders
 // by f itself.
@@ -48,27 +50,37 @@
 #include <utility>
 #include <vector>
 
-// The cost of a path as its counts of straight and diagonal steps. Sums of
-// 1 and sqrt(2) in floating point depend on their order, so two paths of one
-// length could differ in the last bits and the longer-looking one be taken
-// for cheaper, reopening nodes for nothing; the counts compare exactly, and
-// Value() turns equal counts into equal numbers. (Two different counts of
-// equal value would need millions of diagonal steps more on one side.)
+// The length of a path in fixed point, in units of 2^-31: a straight step
+// adds ONE and a diagonal step DIAGONAL, sqrt(2) rounded to the nearest unit.
+// Integer sums do not depend on their order, so two paths of the same steps
+// have the same length bit for bit (sums of 1 and sqrt(2) in floating point
+// could differ in the last bits, and the longer-looking path be taken for
+// cheaper, reopening nodes for nothing), and comparing two lengths is one
+// integer comparison. The rounding of sqrt(2), 1.1e-11 a step, could put
+// two paths the wrong way round only when their diagonal steps differ in
+// number by over 170,000 and their lengths by under 2e-6. No path overflows:
+// one through every cell of the largest grid, each step diagonal, is under
+// 2^33 long.
 struct PathCost {
-    uint32_t straight = 0;
-    uint32_t diagonal = 0;
-    double Value() const { return double(straight) + double(diagonal) * std::numbers::sqrt2; }
+    static constexpr uint32_t FRACTION_BITS = 31;
+    static constexpr uint64_t ONE = uint64_t(1) << FRACTION_BITS;
+    static constexpr uint64_t DIAGONAL = 3037000500; // sqrt(2) * 2^31, rounded
+
+    uint64_t units = 0;
+
+    static PathCost Of(uint32_t straightSteps, uint32_t diagonalSteps) {
+        return PathCost{}.Plus(straightSteps, diagonalSteps);
+    }
+    double Value() const { return double(units) / double(ONE); }
     bool operator==(const PathCost&) const = default;
     PathCost Plus(uint32_t straightSteps, uint32_t diagonalSteps) const {
-        return {straight + straightSteps, diagonal + diagonalSteps};
+        return {units + straightSteps * ONE + diagonalSteps * DIAGONAL};
     }
 };
 
-// 24 bytes: g is worked out from the steps where it is needed, which costs
-// less than moving eight more bytes with every push and pop.
 struct OpenEntry {
-    uint64_t key;   // the order of its f, set by the list: see Push
-    PathCost steps; // of the path the entry was made for: g is steps.Value()
+    uint64_t key;   // the order of its f: see the lists' Push
+    PathCost steps; // the length of the path the entry was made for: its g
     uint32_t node;  // the cell's index in the passability grid
     uint16_t x;     // and its coordinates, so that expanding it needs no division
     uint16_t y;
@@ -78,15 +90,17 @@ static_assert(sizeof(OpenEntry) == 24);
 
 // True when a comes off the open list before b.
 inline bool ComesFirst(const OpenEntry& a, const OpenEntry& b) {
-    return a.key < b.key || (a.key == b.key && a.steps.Value() > b.steps.Value());
+    return a.key < b.key || (a.key == b.key && a.steps.units > b.steps.units);
 }
 
 // The cursor of a list that keeps nothing apart from it: each call goes to
 // the list.
 template <class LIST> class ForwardingCursor {
   public:
+    static constexpr bool ORDERED_BY_KEY = LIST::ORDERED_BY_KEY;
     explicit ForwardingCursor(LIST& list) : List(&list) {}
     [[gnu::always_inline]] void Push(const OpenEntry& entry, double f) { List->Push(entry, f); }
+    [[gnu::always_inline]] void PushKeyed(const OpenEntry& entry) { List->PushKeyed(entry); }
     // Takes the first entry off into first; false when the list is empty.
     [[gnu::always_inline]] bool Pop(OpenEntry& first) {
         if (List->Empty()) {
@@ -104,6 +118,7 @@ template <class LIST> class ForwardingCursor {
 class RulesOpenList {
   public:
     using Cursor = ForwardingCursor<RulesOpenList>;
+    static constexpr bool ORDERED_BY_KEY = false; // by f itself
 
     void Clear() { Heap.clear(); }
     bool Empty() const { return Heap.empty(); }
@@ -167,6 +182,11 @@ class RulesOpenList {
 // fewer than millions of diagonal steps.
 inline uint64_t OpenListKey(double f) {
     return uint64_t(int64_t(f * 16777216.0 + 0.5));
+}
+// The same key for an f in the units of PathCost, by integers alone.
+inline uint64_t OpenListKey(PathCost f) {
+    constexpr uint32_t DROPPED = PathCost::FRACTION_BITS - 24;
+    return (f.units + (uint64_t(1) << (DROPPED - 1))) >> DROPPED;
 }
 
 // A stack of entries, for the buckets of the ring and of the radix heap: a
@@ -408,6 +428,7 @@ class RingOpenList {
 // End. Pushes to other buckets go to the list itself.
 class RingOpenList::Cursor {
   public:
+    static constexpr bool ORDERED_BY_KEY = true; // takes PushKeyed
     explicit Cursor(RingOpenList& list)
         : List(&list), Current(list.Current), LastKey(list.LastKey) {
         Load();
@@ -424,7 +445,12 @@ class RingOpenList::Cursor {
 
     // Inlined into the searches' loops, as is the binary heap's.
     [[gnu::always_inline]] void Push(OpenEntry entry, double f) {
-        entry.key = std::max(OpenListKey(f), LastKey); // raised when below by rounding
+        entry.key = OpenListKey(f);
+        PushKeyed(entry);
+    }
+    // Pushes an entry whose key is set: OpenListKey of its f.
+    [[gnu::always_inline]] void PushKeyed(OpenEntry entry) {
+        entry.key = std::max(entry.key, LastKey); // raised when below by rounding
         const uint64_t key = entry.key;
         const uint64_t bucket = key >> BUCKET_SHIFT;
         if (bucket == Current) {
@@ -501,6 +527,7 @@ inline OpenEntry RingOpenList::Pop() {
 class RadixOpenList {
   public:
     using Cursor = ForwardingCursor<RadixOpenList>;
+    static constexpr bool ORDERED_BY_KEY = true; // takes PushKeyed
 
     void Clear() {
         for (uint64_t occupied = Occupied; occupied != 0; occupied &= occupied - 1) {
@@ -514,9 +541,14 @@ class RadixOpenList {
     bool Empty() const { return Count == 0; }
     size_t Size() const { return Count; }
 
-    // Inlined into the loop of jps.
-    [[gnu::always_inline]] void Push(OpenEntry entry, double f) {
-        entry.key = std::max(OpenListKey(f), Last); // raised when below by rounding
+    void Push(OpenEntry entry, double f) {
+        entry.key = OpenListKey(f);
+        PushKeyed(entry);
+    }
+    // Pushes an entry whose key is set: OpenListKey of its f. Inlined into
+    // the loop of jps.
+    [[gnu::always_inline]] void PushKeyed(OpenEntry entry) {
+        entry.key = std::max(entry.key, Last); // raised when below by rounding
         const uint32_t bucket = BucketOf(entry.key);
         Buckets[bucket].Push(entry);
         Occupied |= bucket == 0 ? 0 : uint64_t(1) << (bucket - 1);

@@ -14,7 +14,7 @@ constexpr int32_t MOVE_DY[8] = {-1, 1, 0, 0, -1, -1, 1, 1};
 
 void RulesSearch::SetGrid(const PassabilityGrid& grid) {
     Cells = grid;
-    Records.assign(Cells.FramedSize(), {0, 0, 0});
+    Records.assign(Cells.FramedSize(), CellRecord{});
     Arrival.assign(Cells.FramedSize(), 0);
     Moves.assign(Cells.FramedSize(), 0);
     for (uint32_t y = 0; y < Cells.Height(); y++) {
@@ -151,13 +151,12 @@ void RulesSearch::BestFirst(const RulesQuery& query, double weight, OPEN& list,
     list.Clear();
     typename OPEN::Cursor open(list);
     Reach<H, GREEDY, RECORD>(frame, open, start, int32_t(query.start.x), int32_t(query.start.y),
-                             PathCost{}, 0.0, start);
+                             PathCost{}, start);
     OpenEntry top;
     while (open.Pop(top)) {
         const uint32_t i = top.node;
         CellRecord& record = frame.records[i];
-        const double g = top.steps.Value();
-        if (g != record.g) [[unlikely]] {
+        if (top.steps != record.g) [[unlikely]] {
             continue; // left behind when a cheaper path was found
         }
         if (i == goal) [[unlikely]] {
@@ -171,7 +170,7 @@ void RulesSearch::BestFirst(const RulesQuery& query, double weight, OPEN& list,
         if constexpr (RECORD) {
             const double h = Estimate<H>(uint32_t(std::abs(top.x - frame.goalX)),
                                          uint32_t(std::abs(top.y - frame.goalY)));
-            RecordExpansion(i, top, GREEDY ? h : g + frame.weight * h, result);
+            RecordExpansion(i, top, GREEDY ? h : top.steps.Value() + frame.weight * h, result);
         }
 
         // The moves the cell allows, in the order of their bits: the four
@@ -180,14 +179,11 @@ void RulesSearch::BestFirst(const RulesQuery& query, double weight, OPEN& list,
         const int32_t y = top.y;
         const PathCost straight = top.steps.Plus(1, 0);
         const PathCost diagonal = top.steps.Plus(0, 1);
-        const double straightG = straight.Value();
-        const double diagonalG = diagonal.Value();
         const uint32_t moves = Moves[i];
         const auto reachMove = [&]<uint32_t K>() {
             if (moves & (1u << K)) {
                 Reach<H, GREEDY, RECORD>(frame, open, i + uint32_t(offsets[K]), x + MOVE_DX[K],
-                                         y + MOVE_DY[K], K < 4 ? straight : diagonal,
-                                         K < 4 ? straightG : diagonalG, i);
+                                         y + MOVE_DY[K], K < 4 ? straight : diagonal, i);
             }
         };
         // Written out, one call site a move rather than a loop over the bits,

@@ -62,6 +62,25 @@ template <SearchHeuristic H> inline double Estimate(uint32_t dx, uint32_t dy) {
     }
 }
 
+// The estimate in the units of PathCost, for the lists ordered by
+// OpenListKey: octile and chebyshev exactly, by integers alone (octile's
+// sqrt(2) - 1 is PathCost's diagonal step less a straight one, so that f of
+// the same steps and differences is the same number whichever way it was
+// summed); euclidean rounded to the nearest unit.
+template <SearchHeuristic H> inline PathCost EstimateCost(uint32_t dx, uint32_t dy) {
+    if constexpr (H == SearchHeuristic::OCTILE) {
+        const uint32_t smaller = std::min(dx, dy);
+        return {uint64_t(dx + dy - smaller) * PathCost::ONE +
+                uint64_t(smaller) * (PathCost::DIAGONAL - PathCost::ONE)};
+    } else if constexpr (H == SearchHeuristic::CHEBYSHEV) {
+        return {uint64_t(std::max(dx, dy)) * PathCost::ONE};
+    } else if constexpr (H == SearchHeuristic::EUCLIDEAN) {
+        return {uint64_t(Estimate<H>(dx, dy) * double(PathCost::ONE) + 0.5)};
+    } else {
+        return {};
+    }
+}
+
 // Calls run.template operator()<H>() with the estimate named at run time, so
 // that each search is compiled once for every estimate.
 template <class Run> void WithHeuristic(SearchHeuristic heuristic, Run&& run) {
@@ -192,7 +211,7 @@ class RulesSearch {
     // What the search knows of a cell, together so that a look at a
     // neighbour meets one cache line.
     struct CellRecord {
-        double g;        // of the cheapest path found: its PathCost's Value()
+        PathCost g;      // of the cheapest path found
         uint32_t stamp;  // Generation: reached; Generation + 1: expanded
         uint32_t parent; // index of the cell it was reached from; the start's own
     };
@@ -216,21 +235,20 @@ class RulesSearch {
     }
 
     // Gives the cell at index (coordinates x, y) the path from parent of cost
-    // cost (g: cost.Value()) when it has none yet or a dearer one (greedy:
-    // only when it has none), and puts it on the open list with
-    // f = g + weight * h, or h for greedy, through the list's cursor open.
-    // True when it gave the cell that path. Inlined at each of its call
-    // sites: a call would cost more than its common case, a look at a stamp
-    // and a return.
+    // g when it has none yet or a dearer one (greedy: only when it has none),
+    // and puts it on the open list with f = g + weight * h, or h for greedy,
+    // through the list's cursor open. True when it gave the cell that path.
+    // Inlined at each of its call sites: a call would cost more than its
+    // common case, a look at a stamp and a return.
     template <SearchHeuristic H, bool GREEDY, bool RECORD, class CURSOR>
     [[gnu::always_inline]] static bool Reach(Frame& frame, CURSOR& open, uint32_t index, int32_t x,
-                                             int32_t y, PathCost cost, double g, uint32_t parent) {
+                                             int32_t y, PathCost g, uint32_t parent) {
         CellRecord& record = frame.records[index];
         if ((record.stamp | 1) == frame.generation + 1) {
             // The hints here, in the best-first loop and in the ring's cursor
             // lay the common way out straight through the code: 1-10 %
             // faster, by map.
-            if (GREEDY || g >= record.g) [[likely]] {
+            if (GREEDY || g.units >= record.g.units) [[likely]] {
                 return false;
             }
         } else {
@@ -255,9 +273,17 @@ class RulesSearch {
         __builtin_prefetch(&frame.records[index - frame.stride + 1]);
         __builtin_prefetch(&frame.records[index + frame.stride - 1]);
         __builtin_prefetch(&frame.records[index + frame.stride + 1]);
-        const double h =
-            Estimate<H>(uint32_t(std::abs(x - frame.goalX)), uint32_t(std::abs(y - frame.goalY)));
-        open.Push({0, cost, index, uint16_t(x), uint16_t(y)}, GREEDY ? h : g + frame.weight * h);
+        const uint32_t dx = uint32_t(std::abs(x - frame.goalX));
+        const uint32_t dy = uint32_t(std::abs(y - frame.goalY));
+        OpenEntry entry{0, g, index, uint16_t(x), uint16_t(y)};
+        if constexpr (CURSOR::ORDERED_BY_KEY) {
+            // Weight 1 (astar, dijkstra, jps): f by integers, no rounding.
+            entry.key = OpenListKey(PathCost{g.units + EstimateCost<H>(dx, dy).units});
+            open.PushKeyed(entry);
+        } else {
+            const double h = Estimate<H>(dx, dy);
+            open.Push(entry, GREEDY ? h : g.Value() + frame.weight * h);
+        }
         frame.generated++;
         return true;
     }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <optional>
 #include <random>
 #include <string>
@@ -17,10 +18,52 @@ namespace {
 // The paths the searches make: sums of 1 and sqrt(2), so that ties are
 // frequent.
 PathCost Steps(std::mt19937& random) {
-    return {uint32_t(random() % 12), uint32_t(random() % 12)};
+    return PathCost::Of(uint32_t(random() % 12), uint32_t(random() % 12));
 }
 double Length(std::mt19937& random) {
     return Steps(random).Value();
+}
+
+// Lengths compare as the real numbers do, even for the nearest ratios to
+// sqrt(2) a grid of this size holds: straight steps against diagonal ones,
+// numbers from the best fractions p / q near sqrt(2). A sqrt(2) rounded the
+// wrong way, or to fewer bits, puts the later rows the wrong way round.
+TEST(PathCost, OrdersNearTiesAsTheRealLengths) {
+    struct Near {
+        uint32_t straight;
+        uint32_t diagonal;
+    };
+    for (const Near near : std::vector<Near>{{99, 70},
+                                             {41, 29},
+                                             {577, 408},
+                                             {239, 169},
+                                             {3363, 2378},
+                                             {8119, 5741},
+                                             {19601, 13860},
+                                             {47321, 33461},
+                                             {114243, 80782}}) {
+        const long double gap =
+            (long double)near.straight - near.diagonal * std::sqrt((long double)2);
+        const PathCost straight = PathCost::Of(near.straight, 0);
+        const PathCost diagonal = PathCost::Of(0, near.diagonal);
+        EXPECT_EQ(straight.units > diagonal.units, gap > 0)
+            << near.straight << " " << near.diagonal;
+    }
+    // The same steps in any order: the same length, bit for bit; and its key
+    // is that of the length as a number, but for rounding (sqrt(2)'s error
+    // over 5,000 diagonal steps is near one step of the key).
+    std::mt19937 random(3);
+    for (int k = 0; k < 1000; k++) {
+        const uint32_t s = random() % 5000;
+        const uint32_t d = random() % 5000;
+        PathCost stepwise;
+        for (uint32_t i = 0; i < s + d; i++) {
+            stepwise = stepwise.Plus(i < d ? 0 : 1, i < d ? 1 : 0);
+        }
+        ASSERT_EQ(stepwise, PathCost::Of(s, d));
+        const int64_t key = int64_t(OpenListKey(stepwise));
+        ASSERT_LE(std::abs(key - int64_t(OpenListKey(s + d * std::numbers::sqrt2))), 1);
+    }
 }
 
 // An entry as the lists take it, and the f it is pushed with.
@@ -169,15 +212,15 @@ TYPED_TEST(MonotoneOpenList, LeastFirstThroughOneCursor) {
 
 TYPED_TEST(MonotoneOpenList, EqualFLastInFirstOutAndRoundingRaised) {
     TypeParam open;
-    Push(open, Entry(5, {0, 0}, 1));
-    Push(open, Entry(7, {0, 0}, 2));
+    Push(open, Entry(5, PathCost::Of(0, 0), 1));
+    Push(open, Entry(7, PathCost::Of(0, 0), 2));
     EXPECT_EQ(open.Pop().node, 1u);
     // Equal to the last f taken: the newest first.
-    Push(open, Entry(5, {1, 0}, 3));
-    Push(open, Entry(5, {2, 0}, 4));
+    Push(open, Entry(5, PathCost::Of(1, 0), 3));
+    Push(open, Entry(5, PathCost::Of(2, 0), 4));
     EXPECT_EQ(open.Pop().node, 4u);
     // Below the last f by rounding: raised to it, and before the larger.
-    Push(open, Entry(std::nextafter(5.0, 0.0), {3, 0}, 5));
+    Push(open, Entry(std::nextafter(5.0, 0.0), PathCost::Of(3, 0), 5));
     const OpenEntry raised = open.Pop();
     EXPECT_EQ(raised.node, 5u);
     EXPECT_EQ(raised.key, OpenListKey(5));
@@ -188,17 +231,17 @@ TYPED_TEST(MonotoneOpenList, EqualFLastInFirstOutAndRoundingRaised) {
 
 TEST(RingOpenList, WaitingBucketComesInOrderNewestFirstAmongEqual) {
     RingOpenList open;
-    Push(open, Entry(5, {0, 0}, 1));
+    Push(open, Entry(5, PathCost::Of(0, 0), 1));
     EXPECT_EQ(open.Pop().node, 1u);
     // Two keys in one bucket ahead, pushed mixed; then one in the bucket
     // being taken from, above its least.
     const double above = 7 + 1.0 / 256;
     for (uint32_t node : {2u, 3u, 4u, 5u}) {
-        Push(open, Entry(node % 2 == 0 ? above : 7, {0, 0}, node));
+        Push(open, Entry(node % 2 == 0 ? above : 7, PathCost::Of(0, 0), node));
     }
     EXPECT_EQ(open.Pop().node, 5u);
-    Push(open, Entry(7 + 1.0 / 512, {0, 0}, 6));
-    Push(open, Entry(7, {0, 0}, 7));
+    Push(open, Entry(7 + 1.0 / 512, PathCost::Of(0, 0), 6));
+    Push(open, Entry(7, PathCost::Of(0, 0), 7));
     for (uint32_t node : {7u, 3u, 6u, 4u, 2u}) {
         EXPECT_EQ(open.Pop().node, node);
     }
@@ -213,7 +256,7 @@ TEST(RingOpenList, LargeWaitingBucketsComeInOrderNewestFirstAmongEqual) {
     for (const uint32_t keys : {1u, 4u, 16u, 17u, 40u}) {
         SCOPED_TRACE(std::to_string(keys) + " keys");
         RingOpenList open;
-        Push(open, Entry(5, {0, 0}, 0));
+        Push(open, Entry(5, PathCost::Of(0, 0), 0));
         EXPECT_EQ(open.Pop().node, 0u);
         struct Expected {
             double f;
@@ -223,7 +266,7 @@ TEST(RingOpenList, LargeWaitingBucketsComeInOrderNewestFirstAmongEqual) {
         for (uint32_t node = 1; node <= 60; node++) {
             // All within one 64th of a unit above 7: one bucket.
             const double f = 7 + double(random() % keys) / 4096;
-            Push(open, Entry(f, {0, 0}, node));
+            Push(open, Entry(f, PathCost::Of(0, 0), node));
             expected.push_back({f, node});
         }
         std::stable_sort(expected.begin(), expected.end(),
