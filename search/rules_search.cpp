@@ -146,6 +146,10 @@ void RulesSearch::BestFirst(const RulesQuery& query, double weight, OPEN& list,
     const uint32_t start = Cells.Index(query.start.x, query.start.y);
     const uint32_t goal = GoalIndex;
     Frame frame = MakeFrame(weight, result);
+    // Read through a local, not the member: the loop's writes through
+    // pointers would make the compiler load the member's address again for
+    // every expansion, two loads in a row before the moves can be tested.
+    const uint8_t* const movesOf = Moves.data();
     uint64_t expanded = 0;
     uint64_t reopened = 0;
     list.Clear();
@@ -179,7 +183,7 @@ void RulesSearch::BestFirst(const RulesQuery& query, double weight, OPEN& list,
         const int32_t y = top.y;
         const PathCost straight = top.steps.Plus(1, 0);
         const PathCost diagonal = top.steps.Plus(0, 1);
-        const uint32_t moves = Moves[i];
+        const uint32_t moves = movesOf[i];
         const auto reachMove = [&]<uint32_t K>() {
             if (moves & (1u << K)) {
                 Reach<H, GREEDY, RECORD>(frame, open, i + uint32_t(offsets[K]), x + MOVE_DX[K],
