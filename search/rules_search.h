@@ -4,9 +4,11 @@
 // lengths for.
 //
 // The rules: 8-connected; a straight step costs 1 and a diagonal step sqrt(2)
-// (double precision); a diagonal step only when both cells it passes beside
-// are free, so no corner is cut; every free cell may be entered; and a node is
-// opened again when a cheaper path to it is found, even after its expansion.
+// (double precision in the lengths reported; the search itself compares
+// lengths in PathCost's fixed point, rules_open_list.h); a diagonal step only
+// when both cells it passes beside are free, so no corner is cut; every free
+// cell may be entered; and a node is opened again when a cheaper path to it
+// is found, even after its expansion.
 //
 // One RulesSearch serves one grid for any number of queries. Its per-cell
 // memory is made once, when the grid is set; a query only resets what the
